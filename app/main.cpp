@@ -1,11 +1,13 @@
 #include "browser/form2.h"
+#include "platform/fonts.h"
+#include "platform/windowslot.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    auto* window = new browser::Form2;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    platform::installFonts();
+    platform::WindowSlot<browser::Form2> mainWindow;
+    mainWindow.show();
     return application.exec();
 }

@@ -1,7 +1,135 @@
 #include "browser/form2.h"
 
+#include "app/producttitle.h"
+#include "assets.h"
+#include "platform/desktop.h"
+#include "platform/dirlistbox.h"
+#include "platform/dispatch.h"
+#include "platform/drivelistbox.h"
+#include "platform/filelistbox.h"
+#include "platform/folders.h"
+#include "platform/formbuilder.h"
+#include "platform/frame.h"
+#include "platform/imagecontrol.h"
+#include "platform/picture.h"
+#include "platform/picturebox.h"
+#include "platform/skiponerror.h"
+#include "platform/taskbar.h"
+#include "platform/twips.h"
+
+#include <QComboBox>
+#include <QScrollBar>
+
 namespace browser {
 
-Form2::Form2(QWidget* parent) : QMainWindow(parent) {}
+namespace {
+
+using platform::ControlKind;
+
+const platform::ControlSpec kLayout[] = {
+    {"Frame2",
+     ControlKind::Frame,
+     nullptr,
+     {2400, 0, 9495, 7935},
+     6,
+     {.caption = "Nome do Arquivo"}},
+    {"Picture1",
+     ControlKind::PictureBox,
+     "Frame2",
+     {0, 240, 9255, 7455},
+     9,
+     {.backColor = 0x00000000, .picture = &assets::titlePicture}},
+    {"scrollpicture", ControlKind::Image, "Picture1", {0, 0, 1215, 1455}},
+    {"HScroll", ControlKind::HorizontalScrollBar, "Frame2", {0, 7680, 9255, 255}, 8},
+    {"VScroll", ControlKind::VerticalScrollBar, "Frame2", {9240, 240, 255, 7455}, 7},
+    {"Frame3", ControlKind::Frame, nullptr, {0, 5640, 2295, 2295}, 5, {.caption = "Visualização:"}},
+    {"Image1",
+     ControlKind::Image,
+     "Frame3",
+     {120, 240, 2055, 1935},
+     platform::kNoTabIndex,
+     {.stretch = true, .cursor = &assets::grabCursor}},
+    {"Frame1", ControlKind::Frame, nullptr, {0, 0, 2295, 5535}, 0, {.caption = "Menu:"}},
+    {"Dirlistbox",
+     ControlKind::DirListBox,
+     "Frame1",
+     {120, 600, 2055, 1440},
+     4,
+     {.cursor = &assets::handCursor}},
+    {"Drivelistbox",
+     ControlKind::DriveListBox,
+     "Frame1",
+     {120, 240, 2055, 315},
+     3,
+     {.cursor = &assets::handCursor}},
+    {"Combo",
+     ControlKind::ComboBox,
+     "Frame1",
+     {120, 5040, 2055, 315},
+     2,
+     {.text = "Todos os Arquivos...", .cursor = &assets::handCursor}},
+    {"Filelistbox",
+     ControlKind::FileListBox,
+     "Frame1",
+     {120, 2160, 2115, 2820},
+     1,
+     {.cursor = &assets::handCursor}},
+};
+
+// The client area's size while the window is not maximized.
+constexpr platform::TwipsRect kClientRect{150, 1005, 11880, 7995};
+
+} // namespace
+
+Form2::Form2(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(app::kProductTitle);
+    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowIcon(assets::programIcon());
+
+    auto* clientArea = new QWidget;
+    clientArea->setBackgroundRole(QPalette::Button);
+    clientArea->setAutoFillBackground(true);
+    setCentralWidget(clientArea);
+    const platform::Controls controls = platform::buildControls(clientArea, kLayout);
+    Frame2 = controls.get<platform::Frame>("Frame2");
+    Picture1 = controls.get<platform::PictureBox>("Picture1");
+    scrollpicture = controls.get<platform::ImageControl>("scrollpicture");
+    HScroll = controls.get<QScrollBar>("HScroll");
+    VScroll = controls.get<QScrollBar>("VScroll");
+    Frame3 = controls.get<platform::Frame>("Frame3");
+    Image1 = controls.get<platform::ImageControl>("Image1");
+    Frame1 = controls.get<platform::Frame>("Frame1");
+    Dirlistbox = controls.get<platform::DirListBox>("Dirlistbox");
+    Drivelistbox = controls.get<platform::DriveListBox>("Drivelistbox");
+    Combo = controls.get<QComboBox>("Combo");
+    Filelistbox = controls.get<platform::FileListBox>("Filelistbox");
+
+    const QRect client = platform::pixelsFromTwips(kClientRect);
+    resize(client.width(), client.height());
+
+    platform::connectHandler(Filelistbox, &platform::FileListBox::Click, this,
+                             &Form2::Filelistbox_Click);
+}
+
+void Form2::present() {
+    platform::hideFromTaskbar(this);
+    showMaximized();
+}
+
+void Form2::Filelistbox_Click() {
+    platform::SkipOnError errors;
+    if (errors.test([&] { return Filelistbox->path().endsWith(platform::kPathSeparator); }))
+        errors.step([&] { Frame2->setCaption(Dirlistbox->path() + Filelistbox->fileName()); });
+    else
+        errors.step([&] {
+            Frame2->setCaption(Dirlistbox->path() + platform::kPathSeparator +
+                               Filelistbox->fileName());
+        });
+    errors.step([&] { Image1->setPicture(platform::loadPicture(Frame2->caption())); });
+    errors.step([&] { scrollpicture->setPicture(platform::loadPicture(Frame2->caption())); });
+    if (errors.number() != platform::kNoError)
+        platform::desktop().messageBox(QStringLiteral("Formato Inválido"), platform::kCriticalIcon,
+                                       QStringLiteral("Error ") + app::kProductTitle);
+}
 
 } // namespace browser

@@ -2,12 +2,45 @@
 
 #include <QMainWindow>
 
+class QComboBox;
+class QScrollBar;
+
+namespace platform {
+class DirListBox;
+class DriveListBox;
+class FileListBox;
+class Frame;
+class ImageControl;
+class PictureBox;
+} // namespace platform
+
 namespace browser {
 
+// The image browser: three lists and the pattern box on the left, the
+// stretched preview below them, the full-size view on the right.
 class Form2 : public QMainWindow {
     Q_OBJECT
 public:
     explicit Form2(QWidget* parent = nullptr);
+
+    // Shows the window maximized, off the task bar.
+    void present();
+
+    void Filelistbox_Click();
+
+private:
+    platform::Frame* Frame2;
+    platform::PictureBox* Picture1;
+    platform::ImageControl* scrollpicture;
+    QScrollBar* HScroll;
+    QScrollBar* VScroll;
+    platform::Frame* Frame3;
+    platform::ImageControl* Image1;
+    platform::Frame* Frame1;
+    platform::DirListBox* Dirlistbox;
+    platform::DriveListBox* Drivelistbox;
+    QComboBox* Combo;
+    platform::FileListBox* Filelistbox;
 };
 
 } // namespace browser

@@ -1,0 +1,118 @@
+#include "platform/formbuilder.h"
+
+#include "platform/dirlistbox.h"
+#include "platform/drivelistbox.h"
+#include "platform/filelistbox.h"
+#include "platform/frame.h"
+#include "platform/imagecontrol.h"
+#include "platform/picturebox.h"
+
+#include <QComboBox>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+QColor colorFromBgr(std::uint32_t bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+namespace {
+
+QWidget* create(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Frame:
+        return new Frame;
+    case ControlKind::PictureBox: {
+        auto* box = new PictureBox;
+        box->setFocusPolicy(Qt::StrongFocus);
+        return box;
+    }
+    case ControlKind::Image:
+        return new ImageControl;
+    case ControlKind::HorizontalScrollBar:
+    case ControlKind::VerticalScrollBar: {
+        auto* bar = new QScrollBar(kind == ControlKind::HorizontalScrollBar ? Qt::Horizontal
+                                                                            : Qt::Vertical);
+        bar->setFocusPolicy(Qt::StrongFocus);
+        return bar;
+    }
+    case ControlKind::DriveListBox:
+        return new DriveListBox;
+    case ControlKind::DirListBox:
+        return new DirListBox;
+    case ControlKind::FileListBox:
+        return new FileListBox;
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox;
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setFocusPolicy(Qt::StrongFocus);
+        return combo;
+    }
+    }
+    return nullptr;
+}
+
+// Where a container's controls live: a picture box keeps them in its inner area.
+QWidget* childArea(QWidget* container) {
+    if (auto* box = qobject_cast<PictureBox*>(container))
+        return box->innerArea();
+    return container;
+}
+
+void applyProperties(QWidget* control, const ControlSpec& spec) {
+    const ControlProperties& stored = spec.properties;
+    if (auto* frame = qobject_cast<Frame*>(control); frame && stored.caption)
+        frame->setCaption(QString::fromUtf8(stored.caption));
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && stored.text)
+        combo->setEditText(QString::fromUtf8(stored.text));
+    if (auto* box = qobject_cast<PictureBox*>(control)) {
+        if (stored.backColor)
+            box->setBackColor(colorFromBgr(*stored.backColor));
+        if (stored.picture)
+            box->setPicture(stored.picture());
+    }
+    if (auto* image = qobject_cast<ImageControl*>(control)) {
+        image->setStretch(stored.stretch);
+        image->setLeft(float(spec.rect.left));
+        image->setTop(float(spec.rect.top));
+        if (stored.picture)
+            image->setPicture(stored.picture());
+    }
+    if (stored.cursor)
+        control->setCursor(stored.cursor());
+}
+
+} // namespace
+
+Controls buildControls(QWidget* clientArea, std::span<const ControlSpec> layout) {
+    Controls controls;
+    std::vector<std::pair<int, QWidget*>> tabStops;
+    for (const ControlSpec& spec : layout) {
+        QWidget* container = spec.container ? controls.byName_.value(spec.container) : clientArea;
+        Q_ASSERT_X(container, spec.name, "container listed after its control");
+        QWidget* control = create(spec.kind);
+        control->setObjectName(QString::fromLatin1(spec.name));
+        control->setParent(childArea(container));
+        control->setGeometry(pixelsFromTwips(spec.rect));
+        applyProperties(control, spec);
+        controls.byName_.insert(control->objectName(), control);
+        if (spec.tabIndex != kNoTabIndex && control->focusPolicy() != Qt::NoFocus)
+            tabStops.emplace_back(spec.tabIndex, control);
+    }
+    // Qt stacks later siblings on top; the layout puts the first listed in front.
+    for (auto row = layout.rbegin(); row != layout.rend(); ++row)
+        controls.byName_.value(row->name)->raise();
+    std::sort(tabStops.begin(), tabStops.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabStops.size(); ++i)
+        QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+    if (!tabStops.empty())
+        tabStops.front().second->setFocus();
+    return controls;
+}
+
+} // namespace platform
