@@ -1,0 +1,1372 @@
+#include "player.h"
+
+#include "../error.h"
+#include "dib.h"
+#include "rasterop.h"
+#include "records.h"
+#include "text.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform::metafile {
+
+namespace {
+
+constexpr qint64 kMaxRecords = qint64(1) << 22;
+// Device coordinates beyond this are nonsense for any picture we can hold;
+// shapes reaching past it are dropped (rectangles are clamped) so that the
+// rasterizer never works on huge geometry.
+constexpr double kCoordLimit = 1 << 20;
+constexpr double kWorkBudget = 4.0e9;
+constexpr std::size_t kMaxSavedStates = 1024;
+constexpr int kMaxRegionRects = 4096;
+constexpr int kMaxPaletteEntries = 4096;
+constexpr double kMaxFontPixels = 16384;
+
+// Palette a device context starts with.
+constexpr QRgb kDefaultPalette[20] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                                      0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
+                                      0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
+                                      0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+Qt::BrushStyle hatchStyle(int hatch) {
+    switch (hatch) {
+    case 0:
+        return Qt::HorPattern;
+    case 1:
+        return Qt::VerPattern;
+    case 2:
+        return Qt::FDiagPattern;
+    case 3:
+        return Qt::BDiagPattern;
+    case 4:
+        return Qt::CrossPattern;
+    case 5:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
+    }
+}
+
+double clampCoord(double v) {
+    return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
+
+QRgb premultipliedOpaque(QRgb c) {
+    return c | 0xFF000000u;
+}
+
+} // namespace
+
+Player::Player(QImage& target, const Frame& frame, int objectCount)
+    : image_(target), frame_(frame), objects_(std::size_t(std::max(objectCount, 0))) {
+    dc_.windowOrg = dc_.viewportOrg = frame.bounds.topLeft();
+    dc_.windowExt = dc_.viewportExt = QPointF(frame.bounds.width(), frame.bounds.height());
+    logicalDpi_ = std::max(1, image_.logicalDpiY());
+    const double pixels = double(frame.pixels.width()) * frame.pixels.height();
+    budget_ = std::max(kWorkBudget, 64.0 * pixels);
+    painter_.begin(&image_);
+    painter_.setRenderHint(QPainter::Antialiasing);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter_.setRenderHint(QPainter::TextAntialiasing);
+    updateMapping();
+}
+
+Player::~Player() {
+    if (painter_.isActive())
+        painter_.end();
+}
+
+void Player::play(ByteReader r) {
+    qint64 count = 0;
+    while (!r.atEnd()) {
+        if (++count > kMaxRecords || work_ > budget_)
+            break;
+        const quint32 words = r.u32();
+        const quint16 function = r.u16();
+        if (words < 3)
+            throw Error(kInvalidPicture);
+        ByteReader p = r.take(qint64(words) * 2 - 6);
+        if (function == kEof)
+            break;
+        charge(16);
+        record(function, p, words);
+    }
+}
+
+// ---------------------------------------------------------------- mapping
+
+void Player::updateMapping() {
+    double sx = 1;
+    double sy = 1;
+    auto fixed = [&](double unitsPerInch) {
+        sx = frame_.inch / unitsPerInch;
+        sy = -sx;
+    };
+    switch (dc_.mapMode) {
+    case kMmLoMetric:
+        fixed(254);
+        break;
+    case kMmHiMetric:
+        fixed(2540);
+        break;
+    case kMmLoEnglish:
+        fixed(100);
+        break;
+    case kMmHiEnglish:
+        fixed(1000);
+        break;
+    case kMmTwips:
+        fixed(1440);
+        break;
+    case kMmIsotropic:
+    case kMmAnisotropic:
+        sx = dc_.viewportExt.x() / dc_.windowExt.x();
+        sy = dc_.viewportExt.y() / dc_.windowExt.y();
+        if (dc_.mapMode == kMmIsotropic) {
+            const double m = std::min(std::abs(sx), std::abs(sy));
+            sx = std::copysign(m, sx);
+            sy = std::copysign(m, sy);
+        }
+        break;
+    default: // text mode: one logical unit per reference unit
+        break;
+    }
+    const double fx = frame_.pixels.width() / frame_.bounds.width();
+    const double fy = frame_.pixels.height() / frame_.bounds.height();
+    m11_ = sx * fx;
+    m22_ = sy * fy;
+    dx_ = (dc_.viewportOrg.x() - frame_.bounds.left() - dc_.windowOrg.x() * sx) * fx;
+    dy_ = (dc_.viewportOrg.y() - frame_.bounds.top() - dc_.windowOrg.y() * sy) * fy;
+    if (!std::isfinite(m11_) || !std::isfinite(m22_) || !std::isfinite(dx_) ||
+        !std::isfinite(dy_) || m11_ == 0 || m22_ == 0)
+        throw Error(kInvalidPicture);
+}
+
+void Player::setExtent(QPointF& extent, double x, double y) {
+    if (x == 0 || y == 0 || !std::isfinite(x) || !std::isfinite(y))
+        throw Error(kInvalidPicture);
+    extent = QPointF(x, y);
+    updateMapping();
+}
+
+QRectF Player::mapRect(double left, double top, double right, double bottom) const {
+    return QRectF(map(left, top), map(right, bottom)).normalized();
+}
+
+QRect Player::deviceRect(const QRectF& r) const {
+    const auto l = int(std::lround(clampCoord(r.left())));
+    const auto t = int(std::lround(clampCoord(r.top())));
+    const auto rr = int(std::lround(clampCoord(r.right())));
+    const auto b = int(std::lround(clampCoord(r.bottom())));
+    return QRect(QPoint(l, t), QPoint(rr - 1, b - 1));
+}
+
+QRegion Player::toDevice(const QRegion& logical) const {
+    if (logical.rectCount() > kMaxRegionRects) {
+        const QRect b = logical.boundingRect();
+        return deviceRect(mapRect(b.left(), b.top(), b.right() + 1.0, b.bottom() + 1.0));
+    }
+    QRegion out;
+    for (const QRect& r : logical)
+        out += deviceRect(mapRect(r.left(), r.top(), r.right() + 1.0, r.bottom() + 1.0));
+    return out;
+}
+
+bool Player::withinLimits(const QRectF& d) const {
+    return std::isfinite(d.left()) && std::isfinite(d.top()) && std::isfinite(d.right()) &&
+           std::isfinite(d.bottom()) && std::abs(d.left()) <= kCoordLimit &&
+           std::abs(d.right()) <= kCoordLimit && std::abs(d.top()) <= kCoordLimit &&
+           std::abs(d.bottom()) <= kCoordLimit;
+}
+
+// ---------------------------------------------------------------- objects
+
+QRgb Player::paletteColor(quint16 index) const {
+    if (dc_.palette) {
+        if (index < dc_.palette->entries.size())
+            return dc_.palette->entries[index];
+        return dc_.palette->entries.empty() ? qRgb(0, 0, 0) : dc_.palette->entries.back();
+    }
+    return index < 20 ? premultipliedOpaque(kDefaultPalette[index]) : qRgb(0, 0, 0);
+}
+
+QColor Player::color(quint32 ref) const {
+    if ((ref >> 24) == 0x01)
+        return QColor::fromRgb(paletteColor(quint16(ref & 0xFFFF)));
+    return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
+}
+
+void Player::addObject(GdiObject object) {
+    for (GdiObject& slot : objects_) {
+        if (std::holds_alternative<std::monostate>(slot)) {
+            slot = std::move(object);
+            return;
+        }
+    }
+    // A full table drops the object, as the original player does.
+}
+
+GdiObject& Player::objectAt(int index) {
+    if (index < 0 || std::size_t(index) >= objects_.size())
+        throw Error(kInvalidPicture);
+    return objects_[std::size_t(index)];
+}
+
+void Player::selectObject(int index) {
+    GdiObject& o = objectAt(index);
+    if (auto* pen = std::get_if<PenObject>(&o))
+        dc_.pen = *pen;
+    else if (auto* brush = std::get_if<BrushObject>(&o))
+        dc_.brush = *brush;
+    else if (auto* font = std::get_if<FontObject>(&o))
+        dc_.font = *font;
+    else if (auto* region = std::get_if<RegionObject>(&o))
+        clipTo(toDevice(region->region), false);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Player::charge(double work) {
+    work_ += std::max(0.0, work);
+}
+
+void Player::applyClip() {
+    if (!clipDirty_)
+        return;
+    if (dc_.clipped)
+        painter_.setClipRegion(dc_.clip);
+    else
+        painter_.setClipping(false);
+    clipDirty_ = false;
+}
+
+void Player::clipTo(const QRegion& region, bool intersect) {
+    if (intersect && dc_.clipped)
+        dc_.clip &= region;
+    else
+        dc_.clip = region;
+    dc_.clipped = true;
+    if (dc_.clip.rectCount() > kMaxRegionRects)
+        dc_.clip = dc_.clip.boundingRect();
+    clipDirty_ = true;
+}
+
+bool Player::beginRop2() {
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (dc_.rop2) {
+    case kR2Nop:
+        return false;
+    case kR2XorPen:
+        mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case kR2Not:
+        mode = QPainter::RasterOp_NotDestination;
+        break;
+    case kR2MaskPen:
+        mode = QPainter::RasterOp_SourceAndDestination;
+        break;
+    case kR2MergePen:
+        mode = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case kR2NotXorPen:
+        mode = QPainter::RasterOp_NotSourceXorDestination;
+        break;
+    case kR2MaskNotPen:
+        mode = QPainter::RasterOp_NotSourceAndDestination;
+        break;
+    case kR2MergeNotPen:
+        mode = QPainter::RasterOp_NotSourceOrDestination;
+        break;
+    case kR2MaskPenNot:
+        mode = QPainter::RasterOp_SourceAndNotDestination;
+        break;
+    case kR2MergePenNot:
+        mode = QPainter::RasterOp_SourceOrNotDestination;
+        break;
+    case kR2NotMaskPen:
+        mode = QPainter::RasterOp_NotSourceOrNotDestination;
+        break;
+    case kR2NotMergePen:
+        mode = QPainter::RasterOp_NotSourceAndNotDestination;
+        break;
+    default:
+        break;
+    }
+    painter_.setCompositionMode(mode);
+    // Bitwise operations on partly covered edge pixels give noise.
+    painter_.setRenderHint(QPainter::Antialiasing, mode == QPainter::CompositionMode_SourceOver);
+    return true;
+}
+
+void Player::endRop2() {
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.setRenderHint(QPainter::Antialiasing);
+}
+
+QColor Player::rop2Color(const QColor& c) const {
+    switch (dc_.rop2) {
+    case kR2Black:
+        return Qt::black;
+    case kR2White:
+        return Qt::white;
+    case kR2NotCopyPen:
+        return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
+    default:
+        return c;
+    }
+}
+
+bool Player::makePen(QPen& pen, bool& thin) const {
+    const int style = dc_.pen.style & kPsStyleMask;
+    if (style == kPsNull)
+        return false;
+    double width = std::abs(dc_.pen.width * m11_);
+    thin = width < 1.5;
+    const double maxWidth = 4.0 * std::max(frame_.pixels.width(), frame_.pixels.height()) + 16;
+    width = std::clamp(width, 1.0, maxWidth);
+    Qt::PenCapStyle cap = Qt::RoundCap;
+    if ((dc_.pen.style & kPsEndCapMask) == kPsEndCapSquare)
+        cap = Qt::SquareCap;
+    else if ((dc_.pen.style & kPsEndCapMask) == kPsEndCapFlat)
+        cap = Qt::FlatCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin;
+    if ((dc_.pen.style & kPsJoinMask) == kPsJoinBevel)
+        join = Qt::BevelJoin;
+    else if ((dc_.pen.style & kPsJoinMask) == kPsJoinMiter)
+        join = Qt::MiterJoin;
+    pen = QPen(QBrush(rop2Color(color(dc_.pen.color))), width, Qt::SolidLine, cap, join);
+    // Styled lines only exist for one-pixel pens; wider ones draw solid.
+    if (thin) {
+        switch (style) {
+        case kPsDash:
+            pen.setDashPattern({18, 6});
+            break;
+        case kPsDot:
+            pen.setDashPattern({3, 3});
+            break;
+        case kPsDashDot:
+            pen.setDashPattern({9, 6, 3, 6});
+            break;
+        case kPsDashDotDot:
+            pen.setDashPattern({9, 3, 3, 3, 3, 3});
+            break;
+        default:
+            break;
+        }
+        if (pen.style() == Qt::CustomDashLine)
+            pen.setCapStyle(Qt::FlatCap);
+    }
+    return true;
+}
+
+void Player::fillWith(const QPainterPath& path, const BrushObject& brush) {
+    switch (brush.style) {
+    case kBsNull:
+        return;
+    case kBsHatched:
+        if (dc_.bkMode == kOpaque)
+            painter_.fillPath(path, rop2Color(color(dc_.bkColor)));
+        painter_.fillPath(path, QBrush(rop2Color(color(brush.color)), hatchStyle(brush.hatch)));
+        return;
+    case kBsPattern:
+    case kBsDibPattern:
+    case kBsDibPatternPt:
+        if (!brush.pattern.isNull()) {
+            painter_.fillPath(path, QBrush(brush.pattern));
+            return;
+        }
+        [[fallthrough]];
+    default:
+        painter_.fillPath(path, rop2Color(color(brush.color)));
+        return;
+    }
+}
+
+void Player::drawPath(QPainterPath path, bool fill, bool stroke) {
+    const QRectF bounds = path.controlPointRect();
+    if (!withinLimits(bounds))
+        return;
+    const QRectF visible = bounds.intersected(QRectF(image_.rect()));
+    charge(visible.width() * visible.height() + path.elementCount());
+    if (!beginRop2())
+        return;
+    applyClip();
+    if (fill)
+        fillWith(path, dc_.brush);
+    QPen pen;
+    bool thin = false;
+    if (stroke && makePen(pen, thin)) {
+        // One-pixel lines sit on pixel centres, as on the original devices.
+        if (thin)
+            path.translate(0.5, 0.5);
+        painter_.strokePath(path, pen);
+    }
+    endRop2();
+}
+
+void Player::drawRectShape(int kind, ByteReader& p) {
+    double corner[2] = {0, 0};
+    if (kind == kRoundRect) {
+        corner[1] = p.s16();
+        corner[0] = p.s16();
+    }
+    const int bottom = p.s16();
+    const int right = p.s16();
+    const int top = p.s16();
+    const int left = p.s16();
+    QRectF r = mapRect(left, top, right, bottom);
+    if ((dc_.pen.style & kPsStyleMask) == kPsInsideFrame) {
+        const double half = std::abs(dc_.pen.width * m11_) / 2;
+        if (half * 2 < r.width() && half * 2 < r.height())
+            r.adjust(half, half, -half, -half);
+    }
+    QPainterPath path;
+    if (kind == kEllipse) {
+        path.addEllipse(r);
+    } else if (kind == kRoundRect) {
+        const double rx = std::min(std::abs(corner[0] * m11_) / 2, r.width() / 2);
+        const double ry = std::min(std::abs(corner[1] * m22_) / 2, r.height() / 2);
+        path.addRoundedRect(r, rx, ry);
+    } else {
+        if (!withinLimits(r))
+            r = QRectF(QPointF(clampCoord(r.left()), clampCoord(r.top())),
+                       QPointF(clampCoord(r.right()), clampCoord(r.bottom())));
+        path.addRect(r);
+    }
+    drawPath(path, true, true);
+}
+
+void Player::drawArcShape(int kind, ByteReader& p) {
+    const int yEnd = p.s16();
+    const int xEnd = p.s16();
+    const int yStart = p.s16();
+    const int xStart = p.s16();
+    const int bottom = p.s16();
+    const int right = p.s16();
+    const int top = p.s16();
+    const int left = p.s16();
+    const QRectF r = mapRect(left, top, right, bottom);
+    if (!withinLimits(r) || r.width() <= 0 || r.height() <= 0)
+        return;
+    const QPointF c = r.center();
+    const double a = r.width() / 2;
+    const double b = r.height() / 2;
+    // Radial lines through the given points, turned into the ellipse's own
+    // parameter so the arc ends where those lines cross it.
+    auto parameter = [&](QPointF q) {
+        const double theta = std::atan2(-(q.y() - c.y()), q.x() - c.x());
+        return std::atan2(a * std::sin(theta), b * std::cos(theta)) * 180 / std::numbers::pi;
+    };
+    const double start = parameter(map(xStart, yStart));
+    const double end = parameter(map(xEnd, yEnd));
+    double sweep = end - start;
+    while (sweep <= 0)
+        sweep += 360;
+    while (sweep > 360)
+        sweep -= 360;
+    QPainterPath path;
+    if (kind == kPie) {
+        path.moveTo(c);
+        path.arcTo(r, start, sweep);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(r, start);
+        path.arcTo(r, start, sweep);
+        if (kind == kChord)
+            path.closeSubpath();
+    }
+    drawPath(path, kind != kArc, true);
+}
+
+void Player::drawPoly(ByteReader& p, bool closed) {
+    const int count = p.s16();
+    if (count < 0 || qint64(count) * 4 > p.remaining())
+        throw Error(kInvalidPicture);
+    if (count < 2)
+        return;
+    QPolygonF poly;
+    poly.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int x = p.s16();
+        const int y = p.s16();
+        poly << map(x, y);
+    }
+    QPainterPath path;
+    path.addPolygon(poly);
+    if (closed) {
+        path.closeSubpath();
+        path.setFillRule(dc_.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    drawPath(path, closed, true);
+}
+
+void Player::drawPolyPolygon(ByteReader& p) {
+    const int polygons = p.s16();
+    if (polygons < 0 || qint64(polygons) * 2 > p.remaining())
+        throw Error(kInvalidPicture);
+    std::vector<int> counts(static_cast<std::size_t>(polygons));
+    qint64 total = 0;
+    for (int& n : counts) {
+        n = p.s16();
+        if (n < 0)
+            throw Error(kInvalidPicture);
+        total += n;
+    }
+    if (total * 4 > p.remaining())
+        throw Error(kInvalidPicture);
+    QPainterPath path;
+    path.setFillRule(dc_.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    for (const int n : counts) {
+        QPolygonF poly;
+        poly.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const int x = p.s16();
+            const int y = p.s16();
+            poly << map(x, y);
+        }
+        if (n >= 2) {
+            path.addPolygon(poly);
+            path.closeSubpath();
+        }
+    }
+    drawPath(path, true, true);
+}
+
+void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<int>& dx, int options,
+                      const std::optional<QRectF>& logicalRect) {
+    const FontObject& lf = dc_.font;
+    const bool updateCp = (dc_.textAlign & kTaUpdateCp) != 0;
+    const QPointF origin =
+        map(updateCp ? dc_.position.x() : logical.x(), updateCp ? dc_.position.y() : logical.y());
+    if (!withinLimits(QRectF(origin, QSizeF(0, 0))))
+        return;
+    applyClip();
+
+    std::optional<QRectF> box;
+    if (logicalRect) {
+        box = mapRect(logicalRect->left(), logicalRect->top(), logicalRect->right(),
+                      logicalRect->bottom());
+        if (!withinLimits(*box))
+            box.reset();
+    }
+    if (box && (options & kEtoOpaque)) {
+        const QRectF visible = box->intersected(QRectF(image_.rect()));
+        charge(visible.width() * visible.height());
+        painter_.fillRect(*box, color(dc_.bkColor));
+    }
+
+    QFont font(substituteFamily(lf.face.isEmpty() ? QStringLiteral("Arial") : lf.face));
+    switch ((lf.pitchAndFamily >> 4) & 0x0F) {
+    case 1:
+        font.setStyleHint(QFont::Serif);
+        break;
+    case 2:
+        font.setStyleHint(QFont::SansSerif);
+        break;
+    case 3:
+        font.setStyleHint(QFont::TypeWriter);
+        break;
+    case 4:
+        font.setStyleHint(QFont::Cursive);
+        break;
+    case 5:
+        font.setStyleHint(QFont::Decorative);
+        break;
+    default:
+        break;
+    }
+    font.setWeight(QFont::Weight(std::clamp(lf.weight == 0 ? 400 : lf.weight, 1, 1000)));
+    font.setItalic(lf.italic);
+    font.setUnderline(lf.underline);
+    font.setStrikeOut(lf.strikeOut);
+    font.setKerning(false);
+    const double toPoints = 72.0 / logicalDpi_;
+    // A zero height asks for the default size, about 12 points.
+    double em = lf.height == 0
+                    ? 12.0 / 72.0 * frame_.pixels.height() / frame_.bounds.height() * frame_.inch
+                    : std::abs(lf.height * m22_);
+    if (!std::isfinite(em) || em < 0.5 || em > kMaxFontPixels)
+        return;
+    font.setPointSizeF(em * toPoints);
+    if (lf.height > 0) {
+        // Positive heights give the cell (ascent plus descent), not the em.
+        const QFontMetricsF fm(font, &image_);
+        const double cell = fm.ascent() + fm.descent();
+        if (cell > 0)
+            em = em * em / cell;
+        if (em < 0.5 || em > kMaxFontPixels)
+            return;
+        font.setPointSizeF(em * toPoints);
+    }
+    if (lf.width != 0) {
+        const QFontMetricsF fm(font, &image_);
+        const double wanted = std::abs(lf.width * m11_);
+        if (fm.averageCharWidth() > 0)
+            font.setStretch(
+                std::clamp(int(std::lround(100 * wanted / fm.averageCharWidth())), 1, 4000));
+    }
+    if (dc_.charExtra != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, dc_.charExtra * std::abs(m11_));
+    const QFontMetricsF fm(font, &image_);
+
+    const std::vector<DecodedChar> chars = decodeString(text, lf.charset, lf.face);
+    std::vector<double> advances;
+    double total = 0;
+    const bool spaced = !dx.empty();
+    if (spaced) {
+        std::size_t at = 0;
+        for (const DecodedChar& ch : chars) {
+            double a = 0;
+            for (int i = 0; i < ch.bytes && at < dx.size(); ++i, ++at)
+                a += dx[at];
+            a *= std::abs(m11_);
+            advances.push_back(a);
+            total += a;
+        }
+    }
+    QString whole;
+    for (const DecodedChar& ch : chars)
+        whole += ch.text;
+    if (!spaced)
+        total = fm.horizontalAdvance(whole);
+    if (!std::isfinite(total) || std::abs(total) > kCoordLimit)
+        return;
+
+    double x0 = 0;
+    switch (dc_.textAlign & kTaHorizontalMask) {
+    case kTaRight:
+        x0 = -total;
+        break;
+    case kTaCenter:
+        x0 = -total / 2;
+        break;
+    default:
+        break;
+    }
+    double baseline = fm.ascent();
+    switch (dc_.textAlign & kTaVerticalMask) {
+    case kTaBaseline:
+        baseline = 0;
+        break;
+    case kTaBottom:
+        baseline = -fm.descent();
+        break;
+    default:
+        break;
+    }
+    const double angle = lf.escapement / 10.0;
+    charge((std::abs(total) + em) * (fm.ascent() + fm.descent()));
+
+    painter_.save();
+    if (box && (options & kEtoClipped))
+        painter_.setClipRect(*box, Qt::IntersectClip);
+    painter_.translate(origin);
+    painter_.rotate(-angle);
+    if (dc_.bkMode == kOpaque)
+        painter_.fillRect(QRectF(x0, baseline - fm.ascent(), total, fm.ascent() + fm.descent()),
+                          color(dc_.bkColor));
+    if (!(options & kEtoGlyphIndex)) {
+        painter_.setFont(font);
+        painter_.setPen(color(dc_.textColor));
+        if (spaced) {
+            double x = x0;
+            for (std::size_t i = 0; i < chars.size(); ++i) {
+                painter_.drawText(QPointF(x, baseline), chars[i].text);
+                x += advances[i];
+            }
+        } else {
+            painter_.drawText(QPointF(x0, baseline), whole);
+        }
+    }
+    painter_.restore();
+
+    if (updateCp) {
+        double move = total;
+        if ((dc_.textAlign & kTaHorizontalMask) == kTaRight)
+            move = -total;
+        else if ((dc_.textAlign & kTaHorizontalMask) == kTaCenter)
+            move = 0;
+        const double rad = angle * std::numbers::pi / 180;
+        const QPointF end = origin + QPointF(std::cos(rad), -std::sin(rad)) * move;
+        dc_.position = QPointF((end.x() - dx_) / m11_, (end.y() - dy_) / m22_);
+    }
+}
+
+void Player::blit(const QImage& source, QRect sourceRect, double x, double y, double w, double h,
+                  quint32 rop) {
+    const QPointF a = map(x, y);
+    const QPointF b = map(x + w, y + h);
+    const bool flipX = b.x() < a.x();
+    const bool flipY = b.y() < a.y();
+    const QRectF dev = QRectF(a, b).normalized();
+    if (!withinLimits(dev) || dev.isEmpty())
+        return;
+    const RopTable table = ropTable(rop);
+    if (table == 0xAA) // leaves the destination alone
+        return;
+
+    QImage piece;
+    if (!source.isNull() && ropUsesSource(table)) {
+        sourceRect = sourceRect.normalized() & source.rect();
+        if (sourceRect.isEmpty())
+            return;
+        piece = source.copy(sourceRect);
+        if (flipX || flipY)
+            piece = piece.mirrored(flipX, flipY);
+        piece = piece.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    applyClip();
+    const QRectF visible = dev.intersected(QRectF(image_.rect()));
+    if (visible.isEmpty())
+        return;
+    charge(visible.width() * visible.height());
+
+    if (!piece.isNull() && (table == 0xCC || table == 0x33)) {
+        if (table == 0x33)
+            piece.invertPixels(QImage::InvertRgb);
+        painter_.drawImage(dev, piece);
+        return;
+    }
+    if (!ropUsesSource(table) && !ropUsesDestination(table) &&
+        (table == 0xF0 || table == 0x00 || table == 0xFF)) {
+        QPainterPath path;
+        path.addRect(dev);
+        if (table == 0xF0) {
+            fillWith(path, dc_.brush);
+        } else {
+            painter_.fillPath(path, table == 0xFF ? Qt::white : Qt::black);
+        }
+        return;
+    }
+
+    QRect target = dev.toAlignedRect() & image_.rect();
+    if (dc_.clipped)
+        target &= dc_.clip.boundingRect();
+    if (target.isEmpty())
+        return;
+    QImage sourceLayer;
+    if (!piece.isNull()) {
+        sourceLayer = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);
+        if (sourceLayer.isNull())
+            throw Error(kOutOfMemory);
+        sourceLayer.fill(Qt::transparent);
+        QPainter sp(&sourceLayer);
+        sp.translate(-target.topLeft());
+        sp.drawImage(dev, piece); // no smoothing: masks must stay crisp
+    }
+    QImage patternLayer;
+    if (ropUsesPattern(table)) {
+        patternLayer = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);
+        if (patternLayer.isNull())
+            throw Error(kOutOfMemory);
+        patternLayer.fill(Qt::black);
+        QPainter pp(&patternLayer);
+        pp.translate(-target.topLeft());
+        QPainterPath path;
+        path.addRect(QRectF(target));
+        const BrushObject& brush = dc_.brush;
+        if (brush.style == kBsHatched)
+            pp.fillPath(path, color(dc_.bkColor));
+        if (brush.style == kBsHatched)
+            pp.fillPath(path, QBrush(color(brush.color), hatchStyle(brush.hatch)));
+        else if (!brush.pattern.isNull())
+            pp.fillPath(path, QBrush(brush.pattern));
+        else if (brush.style != kBsNull)
+            pp.fillPath(path, color(brush.color));
+    }
+    QImage dest = image_.copy(target);
+    combine(table, sourceLayer, patternLayer, dest);
+    painter_.setCompositionMode(QPainter::CompositionMode_Source);
+    painter_.drawImage(target.topLeft(), dest);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void Player::fillDeviceRegion(const QRegion& region, const BrushObject& brush) {
+    QPainterPath path;
+    path.addRegion(region);
+    const QRect b = region.boundingRect() & image_.rect();
+    charge(double(b.width()) * b.height());
+    applyClip();
+    fillWith(path, brush);
+}
+
+void Player::ropRegion(const QRegion& region, quint32 rop) {
+    const DeviceContext keep = dc_;
+    clipTo(region, true);
+    const QRect b = region.boundingRect();
+    const double l = (b.left() - dx_) / m11_;
+    const double t = (b.top() - dy_) / m22_;
+    const double r = (b.right() + 1 - dx_) / m11_;
+    const double bt = (b.bottom() + 1 - dy_) / m22_;
+    blit(QImage(), QRect(), l, t, r - l, bt - t, rop);
+    dc_ = keep;
+    clipDirty_ = true;
+}
+
+// ---------------------------------------------------------------- records
+
+void Player::record(quint16 function, ByteReader& p, quint32 words) {
+    switch (function) {
+    // State.
+    case kSaveDc:
+        if (saved_.size() < kMaxSavedStates)
+            saved_.push_back(dc_);
+        break;
+    case kRestoreDc: {
+        const int n = p.s16();
+        qint64 level = -1;
+        if (n < 0)
+            level = qint64(saved_.size()) + n;
+        else if (n > 0)
+            level = n - 1;
+        if (level >= 0 && level < qint64(saved_.size())) {
+            dc_ = saved_[std::size_t(level)];
+            saved_.resize(std::size_t(level));
+            clipDirty_ = true;
+            updateMapping();
+        }
+        break;
+    }
+    case kSetMapMode:
+        dc_.mapMode = p.u16();
+        updateMapping();
+        break;
+    case kSetWindowOrg: {
+        const int y = p.s16();
+        dc_.windowOrg = QPointF(p.s16(), y);
+        updateMapping();
+        break;
+    }
+    case kSetWindowExt: {
+        const int y = p.s16();
+        const int x = p.s16();
+        setExtent(dc_.windowExt, x, y);
+        break;
+    }
+    case kSetViewportOrg: {
+        const int y = p.s16();
+        dc_.viewportOrg = QPointF(p.s16(), y);
+        updateMapping();
+        break;
+    }
+    case kSetViewportExt: {
+        const int y = p.s16();
+        const int x = p.s16();
+        setExtent(dc_.viewportExt, x, y);
+        break;
+    }
+    case kOffsetWindowOrg: {
+        const int y = p.s16();
+        const int x = p.s16();
+        dc_.windowOrg += QPointF(x, y);
+        updateMapping();
+        break;
+    }
+    case kOffsetViewportOrg: {
+        const int y = p.s16();
+        const int x = p.s16();
+        dc_.viewportOrg += QPointF(x, y);
+        updateMapping();
+        break;
+    }
+    case kScaleWindowExt:
+    case kScaleViewportExt: {
+        const int yDenom = p.s16();
+        const int yNum = p.s16();
+        const int xDenom = p.s16();
+        const int xNum = p.s16();
+        if (xDenom == 0 || yDenom == 0)
+            throw Error(kInvalidPicture);
+        QPointF& ext = function == kScaleWindowExt ? dc_.windowExt : dc_.viewportExt;
+        setExtent(ext, ext.x() * xNum / xDenom, ext.y() * yNum / yDenom);
+        break;
+    }
+    case kSetBkMode:
+        dc_.bkMode = p.u16();
+        break;
+    case kSetBkColor:
+        dc_.bkColor = p.u32();
+        break;
+    case kSetTextColor:
+        dc_.textColor = p.u32();
+        break;
+    case kSetTextAlign:
+        dc_.textAlign = p.u16();
+        break;
+    case kSetRop2:
+        dc_.rop2 = p.u16();
+        break;
+    case kSetPolyFillMode:
+        dc_.polyFillMode = p.u16();
+        break;
+    case kSetTextCharExtra:
+        dc_.charExtra = p.s16();
+        break;
+
+    // Clipping.
+    case kIntersectClipRect:
+    case kExcludeClipRect: {
+        const int bottom = p.s16();
+        const int right = p.s16();
+        const int top = p.s16();
+        const int left = p.s16();
+        const QRegion r(deviceRect(mapRect(left, top, right, bottom)));
+        if (function == kIntersectClipRect) {
+            clipTo(r, true);
+        } else {
+            const QRegion base = dc_.clipped ? dc_.clip : QRegion(image_.rect());
+            clipTo(base - r, false);
+        }
+        break;
+    }
+    case kOffsetClipRgn: {
+        const int y = p.s16();
+        const int x = p.s16();
+        if (dc_.clipped) {
+            dc_.clip.translate(int(std::lround(clampCoord(x * m11_))),
+                               int(std::lround(clampCoord(y * m22_))));
+            clipDirty_ = true;
+        }
+        break;
+    }
+    case kSelectClipRegion: {
+        // Files reset the clip with an index that holds no region.
+        const int index = p.u16();
+        const RegionObject* region = nullptr;
+        if (std::size_t(index) < objects_.size())
+            region = std::get_if<RegionObject>(&objects_[std::size_t(index)]);
+        if (region) {
+            clipTo(toDevice(region->region), false);
+        } else {
+            dc_.clipped = false;
+            dc_.clip = QRegion();
+            clipDirty_ = true;
+        }
+        break;
+    }
+
+    // Objects.
+    case kCreatePenIndirect: {
+        PenObject pen;
+        pen.style = p.u16();
+        pen.width = p.s16();
+        p.s16();
+        pen.color = p.u32();
+        addObject(pen);
+        break;
+    }
+    case kCreateBrushIndirect: {
+        BrushObject brush;
+        brush.style = p.u16();
+        brush.color = p.u32();
+        brush.hatch = p.u16();
+        if (brush.style != kBsSolid && brush.style != kBsNull && brush.style != kBsHatched)
+            brush.style = kBsSolid;
+        addObject(brush);
+        break;
+    }
+    case kCreateFontIndirect: {
+        FontObject font;
+        font.height = p.s16();
+        font.width = p.s16();
+        font.escapement = p.s16();
+        p.s16(); // orientation follows escapement here
+        font.weight = p.s16();
+        font.italic = p.u8() != 0;
+        font.underline = p.u8() != 0;
+        font.strikeOut = p.u8() != 0;
+        font.charset = p.u8();
+        p.u8();
+        p.u8();
+        p.u8();
+        font.pitchAndFamily = p.u8();
+        font.face = decodeFaceName(p.bytes(std::min<qint64>(32, p.remaining())));
+        addObject(font);
+        break;
+    }
+    case kCreatePalette: {
+        p.u16(); // version
+        const int n = p.u16();
+        if (qint64(n) * 4 > p.remaining())
+            throw Error(kInvalidPicture);
+        auto palette = std::make_shared<PaletteObject>();
+        for (int i = 0; i < n; ++i) {
+            const quint8 r = p.u8();
+            const quint8 g = p.u8();
+            const quint8 b = p.u8();
+            p.u8();
+            palette->entries.push_back(qRgb(r, g, b));
+        }
+        addObject(std::move(palette));
+        break;
+    }
+    case kCreateRegion:
+        createRegion(p);
+        break;
+    case kDibCreatePatternBrush:
+        createDibPatternBrush(p);
+        break;
+    case kCreatePatternBrush:
+        createPatternBrush(p);
+        break;
+    case kSelectObject:
+        selectObject(p.u16());
+        break;
+    case kDeleteObject:
+        objectAt(p.u16()) = std::monostate();
+        break;
+    case kSelectPalette: {
+        GdiObject& o = objectAt(p.u16());
+        if (auto* palette = std::get_if<std::shared_ptr<PaletteObject>>(&o))
+            dc_.palette = *palette;
+        break;
+    }
+    case kRealizePalette:
+        break;
+    case kSetPalEntries:
+    case kAnimatePalette: {
+        const int start = p.u16();
+        const int n = p.u16();
+        if (qint64(n) * 4 > p.remaining())
+            throw Error(kInvalidPicture);
+        for (int i = 0; i < n; ++i) {
+            const quint8 r = p.u8();
+            const quint8 g = p.u8();
+            const quint8 b = p.u8();
+            p.u8();
+            const auto at = std::size_t(start + i);
+            if (dc_.palette && at < dc_.palette->entries.size())
+                dc_.palette->entries[at] = qRgb(r, g, b);
+        }
+        break;
+    }
+    case kResizePalette:
+        if (dc_.palette)
+            dc_.palette->entries.resize(std::size_t(std::min<int>(p.u16(), kMaxPaletteEntries)),
+                                        qRgb(0, 0, 0));
+        break;
+
+    // Lines and shapes.
+    case kMoveTo: {
+        const int y = p.s16();
+        dc_.position = QPointF(p.s16(), y);
+        break;
+    }
+    case kLineTo: {
+        const int y = p.s16();
+        const int x = p.s16();
+        QPainterPath path(map(dc_.position.x(), dc_.position.y()));
+        path.lineTo(map(x, y));
+        dc_.position = QPointF(x, y);
+        drawPath(path, false, true);
+        break;
+    }
+    case kPolyline:
+        drawPoly(p, false);
+        break;
+    case kPolygon:
+        drawPoly(p, true);
+        break;
+    case kPolyPolygon:
+        drawPolyPolygon(p);
+        break;
+    case kRectangle:
+    case kEllipse:
+    case kRoundRect:
+        drawRectShape(function, p);
+        break;
+    case kArc:
+    case kPie:
+    case kChord:
+        drawArcShape(function, p);
+        break;
+    case kSetPixel: {
+        const quint32 ref = p.u32();
+        const int y = p.s16();
+        const int x = p.s16();
+        const QPointF d = map(x, y);
+        if (withinLimits(QRectF(d, QSizeF(0, 0)))) {
+            applyClip();
+            painter_.fillRect(QRectF(std::floor(d.x()), std::floor(d.y()), 1, 1), color(ref));
+        }
+        break;
+    }
+
+    // Regions.
+    case kFillRegion: {
+        const int region = p.u16();
+        const int brush = p.u16();
+        auto* r = std::get_if<RegionObject>(&objectAt(region));
+        auto* b = std::get_if<BrushObject>(&objectAt(brush));
+        if (r && b)
+            fillDeviceRegion(toDevice(r->region), *b);
+        break;
+    }
+    case kPaintRegion: {
+        if (auto* r = std::get_if<RegionObject>(&objectAt(p.u16())))
+            fillDeviceRegion(toDevice(r->region), dc_.brush);
+        break;
+    }
+    case kInvertRegion: {
+        if (auto* r = std::get_if<RegionObject>(&objectAt(p.u16())))
+            ropRegion(toDevice(r->region), kDstInvert);
+        break;
+    }
+    case kFrameRegion: {
+        const int region = p.u16();
+        const int brush = p.u16();
+        const int h = p.s16();
+        const int w = p.s16();
+        auto* r = std::get_if<RegionObject>(&objectAt(region));
+        auto* b = std::get_if<BrushObject>(&objectAt(brush));
+        if (r && b && w > 0 && h > 0 && w < 4096 && h < 4096) {
+            const QRegion& g = r->region;
+            const QRegion inner = g & g.translated(w, 0) & g.translated(-w, 0) &
+                                  g.translated(0, h) & g.translated(0, -h);
+            fillDeviceRegion(toDevice(g - inner), *b);
+        }
+        break;
+    }
+
+    // Text.
+    case kTextOut: {
+        const int length = p.s16();
+        if (length < 0)
+            throw Error(kInvalidPicture);
+        const QByteArrayView s = p.bytes(length);
+        p.skip(length & 1);
+        const int y = p.s16();
+        const int x = p.s16();
+        drawText(QPointF(x, y), s, {}, 0, std::nullopt);
+        break;
+    }
+    case kExtTextOut:
+        extTextOut(p);
+        break;
+
+    // Bitmaps.
+    case kPatBlt: {
+        const quint32 rop = p.u32();
+        const int h = p.s16();
+        const int w = p.s16();
+        const int y = p.s16();
+        const int x = p.s16();
+        blit(QImage(), QRect(), x, y, w, h, rop);
+        break;
+    }
+    case kBitBlt:
+    case kStretchBlt:
+    case kDibBitBlt:
+    case kDibStretchBlt:
+        bitBlt(function, p, words);
+        break;
+    case kStretchDib:
+        stretchDib(p);
+        break;
+    case kSetDibToDev:
+        setDibToDevice(p);
+        break;
+
+    default:
+        // Escapes, flood fills and anything unknown are skipped by size.
+        break;
+    }
+}
+
+void Player::extTextOut(ByteReader& p) {
+    const int y = p.s16();
+    const int x = p.s16();
+    const int length = p.s16();
+    const int options = p.u16();
+    if (length < 0)
+        throw Error(kInvalidPicture);
+    std::optional<QRectF> rect;
+    if (options & (kEtoOpaque | kEtoClipped)) {
+        const int left = p.s16();
+        const int top = p.s16();
+        const int right = p.s16();
+        const int bottom = p.s16();
+        rect = QRectF(QPointF(left, top), QPointF(right, bottom));
+    }
+    const QByteArrayView s = p.bytes(length);
+    if (p.remaining() > 0 && (length & 1))
+        p.skip(1);
+    std::vector<int> dx;
+    const int stride = (options & kEtoPdy) ? 2 : 1;
+    if (length > 0 && p.remaining() >= qint64(length) * 2 * stride) {
+        dx.reserve(std::size_t(length));
+        for (int i = 0; i < length; ++i) {
+            dx.push_back(p.s16());
+            if (stride == 2)
+                p.s16();
+        }
+    }
+    drawText(QPointF(x, y), s, dx, options, rect);
+}
+
+void Player::bitBlt(quint16 function, ByteReader& p, quint32 words) {
+    const bool stretch = function == kStretchBlt || function == kDibStretchBlt;
+    const bool noSource = words == quint32(function >> 8) + 3;
+    const quint32 rop = p.u32();
+    int srcH = 0;
+    int srcW = 0;
+    if (stretch) {
+        srcH = p.s16();
+        srcW = p.s16();
+    }
+    const int ySrc = p.s16();
+    const int xSrc = p.s16();
+    if (noSource)
+        p.s16();
+    const int h = p.s16();
+    const int w = p.s16();
+    const int y = p.s16();
+    const int x = p.s16();
+    if (!stretch) {
+        srcW = w;
+        srcH = h;
+    }
+    if (noSource) {
+        blit(QImage(), QRect(), x, y, w, h, rop);
+        return;
+    }
+    QImage image;
+    if (function == kDibBitBlt || function == kDibStretchBlt) {
+        image =
+            decodeDib(p.rest(), kDibRgbColors, [this](quint16 i) { return paletteColor(i); }).image;
+    } else {
+        image = decodeBitmap16(p.rest(), color(dc_.textColor).rgb(), color(dc_.bkColor).rgb());
+        if (image.isNull())
+            return;
+    }
+    // Source rectangles here count from the bitmap's top-left corner.
+    const QRect source(xSrc, ySrc, std::abs(srcW), std::abs(srcH));
+    blit(image, source, x, y, srcW < 0 ? -w : w, srcH < 0 ? -h : h, rop);
+}
+
+void Player::stretchDib(ByteReader& p) {
+    const quint32 rop = p.u32();
+    const int usage = p.u16();
+    const int srcH = p.s16();
+    const int srcW = p.s16();
+    const int ySrc = p.s16();
+    const int xSrc = p.s16();
+    const int h = p.s16();
+    const int w = p.s16();
+    const int y = p.s16();
+    const int x = p.s16();
+    const DibImage dib = decodeDib(p.rest(), usage, [this](quint16 i) { return paletteColor(i); });
+    // Bottom-up bitmaps count source rows from their last stored row.
+    const int top = dib.bottomUp ? dib.image.height() - ySrc - std::abs(srcH) : ySrc;
+    blit(dib.image, QRect(xSrc, top, std::abs(srcW), std::abs(srcH)), x, y, srcW < 0 ? -w : w,
+         srcH < 0 ? -h : h, rop);
+}
+
+void Player::setDibToDevice(ByteReader& p) {
+    const int usage = p.u16();
+    const int scanCount = p.u16();
+    const int startScan = p.u16();
+    const int yDib = p.s16();
+    const int xDib = p.s16();
+    const int h = p.s16();
+    const int w = p.s16();
+    const int y = p.s16();
+    const int x = p.s16();
+    const DibImage dib = decodeDib(
+        p.rest(), usage, [this](quint16 i) { return paletteColor(i); }, scanCount);
+    // The stored band covers rows startScan.. of the whole bitmap, counted
+    // from its bottom; find the requested rows inside that band.
+    int top = yDib;
+    if (dib.bottomUp) {
+        const int bandTop = dib.fullHeight - (startScan + dib.image.height());
+        top = (dib.fullHeight - yDib - std::abs(h)) - bandTop;
+    }
+    blit(dib.image, QRect(xDib, top, std::abs(w), std::abs(h)), x, y, w, h, kSrcCopy);
+}
+
+void Player::createDibPatternBrush(ByteReader& p) {
+    const int style = p.u16();
+    const int usage = p.u16();
+    BrushObject brush;
+    brush.style = kBsDibPattern;
+    QImage image;
+    const QByteArrayView rest = p.rest();
+    const bool looksLikeDib = rest.size() >= 4 &&
+                              (quint8(rest[0]) == 12 || quint8(rest[0]) >= 40) && rest[1] == 0 &&
+                              rest[2] == 0 && rest[3] == 0;
+    if (style == kBsPattern && !looksLikeDib)
+        image = decodeBitmap16(rest, color(dc_.textColor).rgb(), color(dc_.bkColor).rgb());
+    else
+        image = decodeDib(rest, style == kBsPattern ? kDibRgbColors : usage, [this](quint16 i) {
+                    return paletteColor(i);
+                }).image;
+    if (image.isNull()) {
+        brush.style = kBsSolid;
+        brush.color = 0x808080;
+    } else {
+        brush.pattern = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    addObject(std::move(brush));
+}
+
+void Player::createPatternBrush(ByteReader& p) {
+    const QByteArrayView header = p.bytes(10);
+    p.skip(4 + 18); // bits pointer and reserved bytes
+    QByteArray bitmap = header.toByteArray();
+    bitmap.append(p.rest().toByteArray());
+    BrushObject brush;
+    const QImage image =
+        decodeBitmap16(bitmap, color(dc_.textColor).rgb(), color(dc_.bkColor).rgb());
+    if (image.isNull()) {
+        brush.color = 0x808080;
+    } else {
+        brush.style = kBsPattern;
+        brush.pattern = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    addObject(std::move(brush));
+}
+
+void Player::createRegion(ByteReader& p) {
+    p.u16(); // next in chain
+    p.u16(); // object type
+    p.u32(); // object count
+    p.u16(); // region size
+    const int scans = p.u16();
+    p.u16(); // largest scan
+    const int left = p.s16();
+    const int top = p.s16();
+    const int right = p.s16();
+    const int bottom = p.s16();
+    RegionObject region;
+    if (scans == 0) {
+        region.region = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    } else {
+        int rects = 0;
+        for (int i = 0; i < scans; ++i) {
+            const int count = p.u16();
+            const int t = p.s16();
+            const int b = p.s16();
+            if (qint64(count) * 2 + 2 > p.remaining())
+                throw Error(kInvalidPicture);
+            for (int j = 0; j + 1 < count; j += 2) {
+                const int l = p.s16();
+                const int r = p.s16();
+                if (r > l && b > t && ++rects <= kMaxRegionRects)
+                    region.region += QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+            }
+            if (count & 1)
+                p.s16();
+            p.u16(); // count repeated
+        }
+        if (rects > kMaxRegionRects)
+            region.region = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+    addObject(std::move(region));
+}
+
+} // namespace platform::metafile
