@@ -54,6 +54,7 @@ QString displayName(const QString& folder) {
 } // namespace
 
 DirListBox::DirListBox(QWidget* parent) : QListWidget(parent) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new IndentDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusPolicy(Qt::StrongFocus);
@@ -61,21 +62,21 @@ DirListBox::DirListBox(QWidget* parent) : QListWidget(parent) {
     path_ = cleanFolderPath(QDir::currentPath());
     // A working folder that cannot be listed leaves the list empty.
     try {
-        show(path_);
+        showFolder(path_);
     } catch (...) {
     }
 }
 
 void DirListBox::setPath(const QString& folder) {
     const QString clean = cleanFolderPath(folder);
-    show(clean);
+    showFolder(clean);
     if (clean != path_) {
         path_ = clean;
         emit Change();
     }
 }
 
-void DirListBox::show(const QString& folder) {
+void DirListBox::showFolder(const QString& folder) {
     const QStringList subfolders = listSubfolders(folder);
     const QStringList ancestors = ancestorsOf(folder);
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);

@@ -25,7 +25,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void show(const QString& folder);
+    void showFolder(const QString& folder);
     void open(QListWidgetItem* item);
 
     QString path_;

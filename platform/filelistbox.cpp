@@ -10,6 +10,7 @@
 namespace platform {
 
 FileListBox::FileListBox(QWidget* parent) : QListView(parent), names_(new QStringListModel(this)) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setModel(names_);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/error.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// Desktop services that record what the program asked of them.
+class RecordingDesktop : public platform::Desktop {
+public:
+    struct Box {
+        QString text;
+        int icon;
+        QString title;
+        friend bool operator==(const Box&, const Box&) = default;
+    };
+    struct Command {
+        QString text;
+        int windowStyle;
+        friend bool operator==(const Command&, const Command&) = default;
+    };
+
+    QList<Box> boxes;
+    QList<Command> commands;
+    int beeps = 0;
+    int ends = 0;
+    QList<platform::Volume> volumeList;
+    bool shellFails = false;
+
+    void messageBox(const QString& text, int icon, const QString& title) override {
+        boxes.append({text, icon, title});
+    }
+    void beep() override { ++beeps; }
+    qint64 shell(const QString& command, int windowStyle) override {
+        if (shellFails)
+            throw platform::Error(platform::kFileNotFound);
+        commands.append({command, windowStyle});
+        return 4242;
+    }
+    void endProgram() override { ++ends; }
+    QList<platform::Volume> volumes() override { return volumeList; }
+};
+
+// Installs a RecordingDesktop for one test and puts the previous services back.
+class RecordingDesktopScope {
+public:
+    RecordingDesktopScope() {
+        auto recording = std::make_unique<RecordingDesktop>();
+        desktop_ = recording.get();
+        previous_ = platform::installDesktop(std::move(recording));
+    }
+    ~RecordingDesktopScope() { platform::installDesktop(std::move(previous_)); }
+    RecordingDesktopScope(const RecordingDesktopScope&) = delete;
+    RecordingDesktopScope& operator=(const RecordingDesktopScope&) = delete;
+
+    RecordingDesktop* operator->() const { return desktop_; }
+    RecordingDesktop& operator*() const { return *desktop_; }
+
+private:
+    RecordingDesktop* desktop_;
+    std::unique_ptr<platform::Desktop> previous_;
+};
