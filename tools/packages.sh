@@ -1,0 +1,24 @@
+# Installs the Debian packages the given list names, with apt-get (through sudo
+# when not root). Sourced by run.sh and test.sh.
+install_packages() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get install -y --no-install-recommends "${missing[@]}" ||
+        { $sudo apt-get update && $sudo apt-get install -y --no-install-recommends "${missing[@]}"; }
+}
+
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev
+                fonts-liberation2 fonts-urw-base35 fonts-dejavu-core)
+TEST_PACKAGES=(xvfb openbox xdotool x11-utils)
+
+build_program() {
+    cmake --preset default
+    cmake --build --preset default
+}
