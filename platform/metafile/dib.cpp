@@ -174,8 +174,6 @@ DibImage decodeDib(QByteArrayView bytes, int colorUsage, const PaletteLookup& pa
         rows = maxRows;
     if (rows <= 0)
         throw Error(kInvalidPicture);
-    if (width * rows > kMaxDibPixels)
-        throw Error(kOutOfMemory);
 
     switch (compression) {
     case kBiRgb:
@@ -243,13 +241,21 @@ DibImage decodeDib(QByteArrayView bytes, int colorUsage, const PaletteLookup& pa
         return result;
     }
 
+    // Uncompressed bits must all be present, which bounds them by the file;
+    // a run-length stream can claim far more than it holds.
+    const qint64 stride = ((width * bitCount + 31) / 32) * 4;
+    const bool rle = compression == kBiRle8 || compression == kBiRle4;
+    if (!rle && stride * rows > r.remaining())
+        throw Error(kInvalidPicture);
+    if (width * rows > kMaxDibPixels)
+        throw Error(kOutOfMemory);
     const int w = int(width);
     const int h = int(rows);
     QImage image(w, h, QImage::Format_ARGB32);
     if (image.isNull())
         throw Error(kOutOfMemory);
 
-    if (compression == kBiRle8 || compression == kBiRle4) {
+    if (rle) {
         image.fill(0);
         const qint64 n =
             imageSize != 0 ? std::min<qint64>(imageSize, r.remaining()) : r.remaining();
@@ -261,9 +267,6 @@ DibImage decodeDib(QByteArrayView bytes, int colorUsage, const PaletteLookup& pa
         return result;
     }
 
-    const qint64 stride = ((width * bitCount + 31) / 32) * 4;
-    if (stride * rows > r.remaining())
-        throw Error(kInvalidPicture);
     const QByteArrayView bits = r.bytes(stride * rows);
 
     if (bitCount == 16 && compression == kBiRgb) {

@@ -1,0 +1,972 @@
+#include "metafilewriter.h"
+
+#include "error.h"
+#include "metafile/metafile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QTest>
+
+#include <random>
+
+using platform::Error;
+using platform::metafile::isMetafile;
+using platform::metafile::play;
+using W = MetafileWriter;
+
+namespace {
+
+// Expected colour meaning "dark text ink" rather than one exact colour.
+constexpr QRgb kInk = 0x01000000;
+constexpr QRgb kClear = 0x00000000;
+
+// Share of pixels in an area that must match a colour.
+struct Probe {
+    QRect area;
+    QRgb color = 0;
+    double minShare = 1;
+    double maxShare = 1;
+};
+
+Probe at(int x, int y, QRgb color) {
+    return {QRect(x, y, 1, 1), color, 1, 1};
+}
+Probe share(QRect area, QRgb color, double minShare, double maxShare = 1) {
+    return {area, color, minShare, maxShare};
+}
+Probe none(QRect area, QRgb color) {
+    return {area, color, 0, 0};
+}
+
+bool matches(QRgb pixel, QRgb expected) {
+    const QRgb p = qUnpremultiply(pixel);
+    if (expected == kClear)
+        return qAlpha(p) < 32;
+    if (expected == kInk)
+        return qAlpha(p) > 128 && qGray(p) < 110;
+    return qAlpha(p) > 224 && std::abs(qRed(p) - qRed(expected)) <= 40 &&
+           std::abs(qGreen(p) - qGreen(expected)) <= 40 &&
+           std::abs(qBlue(p) - qBlue(expected)) <= 40;
+}
+
+QString check(const QImage& image, const Probe& probe) {
+    const QRect area = probe.area & image.rect();
+    if (area.isEmpty())
+        return QStringLiteral("probe outside image");
+    int hits = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            hits += matches(image.pixel(x, y), probe.color);
+    const double s = double(hits) / (area.width() * area.height());
+    if (s + 1e-9 < probe.minShare || s - 1e-9 > probe.maxShare)
+        return QStringLiteral("area %1,%2 %3x%4: share %5 of #%6 (want %7..%8), first pixel #%9")
+            .arg(area.x())
+            .arg(area.y())
+            .arg(area.width())
+            .arg(area.height())
+            .arg(s)
+            .arg(probe.color, 8, 16, QLatin1Char('0'))
+            .arg(probe.minShare)
+            .arg(probe.maxShare)
+            .arg(image.pixel(area.topLeft()), 8, 16, QLatin1Char('0'));
+    return {};
+}
+
+// 100 x 100 pixels: one unit per pixel at 96 dpi.
+QImage canvas(const W& w, int objects = 8) {
+    return play(w.placeable(0, 0, 100, 100, 96, objects), 96);
+}
+
+// Solid brush and no pen, the usual setup for fill probes.
+W& solid(W& w, quint32 color) {
+    w.brush(0, color).select(0).nullPen().select(1);
+    return w;
+}
+
+QByteArray le32(quint32 v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+QByteArray le16s(std::initializer_list<int> vs) {
+    QByteArray b;
+    for (int v : vs) {
+        b.append(char(v & 0xFF));
+        b.append(char((v >> 8) & 0xFF));
+    }
+    return b;
+}
+
+int errorOf(const QByteArray& bytes, double dpi = 96) {
+    try {
+        play(bytes, dpi);
+    } catch (const Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+int inkCount(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += matches(image.pixel(x, y), kInk);
+    return n;
+}
+
+QRect inkBounds(const QImage& image) {
+    QRect r;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (matches(image.pixel(x, y), kInk))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kGreen = qRgb(0, 255, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kYellow = qRgb(255, 255, 0);
+const QRgb kBlack = qRgb(0, 0, 0);
+
+constexpr quint32 fileColor(QRgb c) {
+    return W::rgb(qRed(c), qGreen(c), qBlue(c));
+}
+
+// Two by two: red, green over blue, white.
+const QList<quint32> kQuadRgb = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+const QList<QRgb> kQuadPalette = {kRed, kGreen, kBlue, kWhite};
+const QList<quint32> kQuadIndices = {0, 1, 2, 3};
+// The quad drawn over 0..50 shows each colour in one quarter.
+const QList<Probe> kQuadProbes = {at(12, 12, kRed), at(37, 12, kGreen), at(12, 37, kBlue),
+                                  at(37, 37, kWhite), at(75, 75, kClear)};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Probe)
+
+class TestMetafile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void detection_data();
+    void detection();
+    void sizing_data();
+    void sizing();
+    void drawing_data();
+    void drawing();
+    void text_data();
+    void text();
+    void fontHeightsAndFaces();
+    void rasterOps_data();
+    void rasterOps();
+    void objectTable();
+    void badFiles_data();
+    void badFiles();
+    void heavyFilesFinish();
+    void producers_data();
+    void producers();
+    void mutations();
+};
+
+// ------------------------------------------------------------------ detection
+
+void TestMetafile::detection_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("metafile");
+    W w;
+    w.rectangle(0, 0, 1, 1);
+    QTest::newRow("placeable") << w.placeable(0, 0, 10, 10, 96, 0) << true;
+    QTest::newRow("placeable key alone") << le32(0x9AC6CDD7) << true;
+    QTest::newRow("standard") << w.standard(0) << true;
+    QTest::newRow("standard on disk") << (le16s({2, 9, 0x0100}) + w.standard(0).mid(6)) << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("short") << QByteArray("\x01\x00\x09", 3) << false;
+    QTest::newRow("bad version") << (le16s({1, 9, 0x0200}) + w.standard(0).mid(6)) << false;
+    QTest::newRow("bad header size") << (le16s({1, 8, 0x0300}) + w.standard(0).mid(6)) << false;
+    QTest::newRow("enhanced metafile") << (le32(1) + le32(108) + QByteArray(100, '\0')) << false;
+    QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1a\n0000000000000000", 24) << false;
+}
+
+void TestMetafile::detection() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, metafile);
+    QCOMPARE(isMetafile(bytes), metafile);
+}
+
+// --------------------------------------------------------------------- sizing
+
+void TestMetafile::sizing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<QSize>("size");
+    W w;
+    w.rectangle(0, 0, 1, 1);
+    QTest::newRow("inch square at 96")
+        << w.placeable(0, 0, 1440, 1440, 1440, 0) << 96.0 << QSize(96, 96);
+    QTest::newRow("offset box at 200")
+        << w.placeable(-500, 100, 500, 600, 1000, 0) << 200.0 << QSize(200, 100);
+    QTest::newRow("rounds") << w.placeable(0, 0, 1000, 333, 1000, 0) << 96.0 << QSize(96, 32);
+    QTest::newRow("reversed box") << w.placeable(100, 100, 0, 0, 96, 0) << 96.0 << QSize(100, 100);
+    W s;
+    s.windowOrg(0, 0).windowExt(2880, 1440).rectangle(0, 0, 10, 10);
+    QTest::newRow("standard uses window in twips") << s.standard(0) << 96.0 << QSize(192, 96);
+    W flipped;
+    flipped.windowOrg(0, 1440).windowExt(1440, -1440).rectangle(0, 0, 10, 10);
+    QTest::newRow("standard with y up") << flipped.standard(0) << 192.0 << QSize(192, 192);
+}
+
+void TestMetafile::sizing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(double, dpi);
+    QFETCH(QSize, size);
+    const QImage image = play(bytes, dpi);
+    QCOMPARE(image.size(), size);
+    QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+// -------------------------------------------------------------------- drawing
+
+void TestMetafile::drawing_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<Probe>>("probes");
+
+    const quint32 red = fileColor(kRed);
+    const quint32 green = fileColor(kGreen);
+    const quint32 blue = fileColor(kBlue);
+    auto row = [](const char* name, const W& w, QList<Probe> probes, int objects = 8) {
+        QTest::newRow(name) << w.placeable(0, 0, 100, 100, 96, objects) << probes;
+    };
+
+    // Shapes.
+    {
+        W w;
+        solid(w, red).rectangle(10, 10, 60, 40);
+        row("rectangle", w, {at(35, 25, kRed), at(5, 5, kClear), at(70, 50, kClear)});
+    }
+    {
+        W w;
+        w.pen(0, 6, blue).select(0).brush(1, 0).select(1).rectangle(20, 20, 80, 80);
+        row("rectangle outline", w, {at(20, 50, kBlue), at(80, 50, kBlue), at(50, 50, kClear)});
+    }
+    {
+        W w;
+        solid(w, green).ellipse(10, 10, 90, 90);
+        row("ellipse", w, {at(50, 50, kGreen), at(14, 14, kClear), at(50, 12, kGreen)});
+    }
+    {
+        W w;
+        solid(w, green).polygon({10, 90, 50, 10, 90, 90});
+        row("polygon", w, {at(50, 70, kGreen), at(15, 20, kClear), at(85, 20, kClear)});
+    }
+    for (const int mode : {1, 2}) {
+        // Two overlapping squares in one polypolygon: the overlap is a hole
+        // only in alternate mode.
+        W w;
+        solid(w, blue).words(0x0106, {mode});
+        w.record(0x0538,
+                 le16s({2, 4, 4, 10, 10, 60, 10, 60, 60, 10, 60, 40, 40, 90, 40, 90, 90, 40, 90}));
+        row(mode == 1 ? "polypolygon alternate" : "polypolygon winding", w,
+            {at(20, 20, kBlue), at(80, 80, kBlue), at(50, 50, mode == 1 ? kClear : kBlue),
+             at(80, 20, kClear)});
+    }
+    {
+        W w;
+        w.pen(0, 8, red).select(0).polygon({10, 50, 90, 50}, 0x0325);
+        row("polyline", w, {at(50, 50, kRed), at(12, 50, kRed), at(50, 40, kClear)});
+    }
+    {
+        W w;
+        w.pen(0, 6, red).select(0).words(0x0214, {20, 10}).words(0x0213, {20, 90});
+        w.words(0x0213, {80, 90}); // continues from the current position
+        row("move and line", w,
+            {at(50, 20, kRed), at(90, 50, kRed), at(50, 50, kClear), at(5, 20, kClear)});
+    }
+    {
+        W w;
+        solid(w, red).words(0x061C, {40, 40, 90, 90, 10, 10});
+        row("round rectangle", w,
+            {at(50, 50, kRed), at(50, 12, kRed), at(12, 12, kClear), at(88, 88, kClear)});
+    }
+    // Start at three o'clock, end at twelve: counter-clockwise covers the
+    // upper right quarter.
+    {
+        W w;
+        solid(w, red).words(0x081A, {10, 50, 50, 90, 90, 90, 10, 10});
+        row("pie", w,
+            {at(65, 35, kRed), at(35, 35, kClear), at(35, 65, kClear), at(65, 65, kClear)});
+    }
+    {
+        W w;
+        solid(w, red).words(0x0830, {10, 50, 50, 90, 90, 90, 10, 10});
+        row("chord", w, {at(75, 25, kRed), at(60, 40, kClear), at(35, 65, kClear)});
+    }
+    {
+        W w;
+        w.pen(0, 6, blue).select(0).words(0x0817, {10, 50, 50, 90, 90, 90, 10, 10});
+        row("arc", w, {at(78, 22, kBlue), at(22, 78, kClear), at(50, 50, kClear)});
+    }
+    {
+        W w;
+        w.record(0x041F, le32(red) + le16s({40, 30}));
+        row("set pixel", w, {at(30, 40, kRed), at(31, 40, kClear), at(30, 41, kClear)});
+    }
+    {
+        W w;
+        w.pen(2, 1, 0).select(0).words(0x0214, {50, 0}).words(0x0213, {50, 100});
+        row("dotted pen", w, {share(QRect(0, 50, 100, 1), kInk, 0.3, 0.7)});
+    }
+    {
+        // Drawing mode black paints whatever the brush colour.
+        W w;
+        solid(w, red).words(0x0104, {1}).rectangle(10, 10, 50, 50);
+        w.words(0x0104, {11}).rectangle(50, 50, 90, 90); // no-op mode
+        row("drawing modes", w, {at(30, 30, kBlack), at(70, 70, kClear)});
+    }
+
+    // Brushes.
+    {
+        W w;
+        w.words(0x0102, {1}).brush(2, 0, 1).select(0).nullPen().select(1).rectangle(0, 0, 100, 100);
+        // Vertical hatching: one row crosses some lines and gaps; one column
+        // is either all line or all gap.
+        row("vertical hatch", w,
+            {share(QRect(0, 50, 100, 1), kInk, 0.05, 0.3),
+             share(QRect(0, 50, 100, 1), kClear, 0.6, 0.95)});
+    }
+    {
+        W w;
+        w.colorRecord(0x0201, fileColor(kYellow)).brush(2, 0, 0).select(0).nullPen().select(1);
+        w.rectangle(0, 0, 100, 100);
+        row("horizontal hatch on opaque background", w,
+            {share(QRect(50, 0, 1, 100), kInk, 0.05, 0.3),
+             share(QRect(50, 0, 1, 100), kYellow, 0.6, 0.95), none(QRect(0, 0, 100, 100), kClear)});
+    }
+    {
+        // Two by two checker as a pattern, anchored at the image origin.
+        const QByteArray pattern = W::dib(2, 2, 24, {}, {0xFF0000, 0x0000FF, 0x0000FF, 0xFF0000});
+        W w;
+        w.record(0x0142, le16s({5, 0}) + pattern).select(0).nullPen().select(1);
+        w.rectangle(0, 0, 100, 100);
+        row("bitmap pattern brush", w,
+            {at(0, 0, kRed), at(1, 0, kBlue), at(0, 1, kBlue), at(1, 1, kRed), at(50, 50, kRed),
+             at(51, 50, kBlue)});
+    }
+    {
+        W w;
+        w.record(0x00F7, le16s({0x0300, 3}) + le32(0x0000FF) + le32(0x00FF00) + le32(0xFF0000));
+        w.words(0x0234, {0}).words(0x0035, {});
+        w.brush(0, W::paletteIndex(2)).select(1).nullPen().select(2).rectangle(0, 0, 50, 100);
+        // Changing the selected palette changes later lookups.
+        w.record(0x0037, le16s({2, 1}) + le32(0x00FFFF)).brush(0, W::paletteIndex(2)).select(3);
+        w.rectangle(50, 0, 100, 100);
+        row("palette colours", w, {at(25, 50, kBlue), at(75, 50, kYellow)});
+    }
+
+    // Clipping and saved states.
+    {
+        W w;
+        solid(w, red).words(0x0416, {50, 50, 20, 20}).rectangle(0, 0, 100, 100);
+        row("intersect clip", w, {at(30, 30, kRed), at(10, 10, kClear), at(70, 70, kClear)});
+    }
+    {
+        W w;
+        solid(w, red).words(0x0415, {50, 50, 20, 20}).rectangle(0, 0, 100, 100);
+        row("exclude clip", w, {at(30, 30, kClear), at(10, 10, kRed), at(70, 70, kRed)});
+    }
+    {
+        W w;
+        solid(w, red).words(0x0416, {30, 30, 0, 0}).words(0x0220, {40, 40});
+        w.rectangle(0, 0, 100, 100);
+        row("offset clip", w, {at(50, 50, kRed), at(10, 10, kClear), at(80, 80, kClear)});
+    }
+    {
+        W w;
+        solid(w, red).words(0x001E, {}).words(0x0416, {50, 50, 20, 20}).words(0x0127, {-1});
+        w.rectangle(0, 0, 100, 100);
+        row("restore undoes clip", w, {at(10, 10, kRed), at(70, 70, kRed)});
+    }
+    {
+        W w;
+        solid(w, red).brush(0, green).words(0x001E, {}).select(2).words(0x001E, {});
+        w.words(0x0127, {1}).rectangle(0, 0, 100, 100); // back to the first saved state
+        row("restore undoes selection", w, {at(50, 50, kRed)});
+    }
+    {
+        // A region of two rectangles selected as the clip.
+        QByteArray region = le16s({0, 6}) + le32(0) + le16s({0, 2, 0, 10, 10, 90, 90});
+        region += le16s({2, 10, 40, 10, 40, 2});
+        region += le16s({2, 60, 90, 60, 90, 2});
+        W w;
+        solid(w, red).record(0x06FF, region).words(0x012C, {2}).rectangle(0, 0, 100, 100);
+        // Selecting an index without a region lifts the clip again.
+        w.brush(0, blue).select(3).words(0x012C, {0}).rectangle(0, 95, 100, 100);
+        row("clip region", w,
+            {at(20, 20, kRed), at(70, 70, kRed), at(70, 20, kClear), at(50, 50, kClear),
+             at(50, 97, kBlue)});
+    }
+    {
+        QByteArray region = le16s({0, 6}) + le32(0) + le16s({0, 1, 0, 20, 20, 60, 60});
+        region += le16s({2, 20, 60, 20, 60, 2});
+        W w;
+        w.record(0x06FF, region).brush(0, blue).record(0x0228, le16s({0, 1}));
+        row("fill region", w, {at(40, 40, kBlue), at(70, 70, kClear)});
+    }
+
+    // Mapping.
+    {
+        W w;
+        solid(w, red).windowOrg(0, 0).windowExt(1000, 1000).rectangle(500, 500, 1000, 1000);
+        row("window extent", w, {at(75, 75, kRed), at(25, 25, kClear)});
+    }
+    {
+        W w;
+        solid(w, red).windowOrg(0, 100).windowExt(100, -100).rectangle(0, 0, 50, 50);
+        row("window with y up", w, {at(25, 75, kRed), at(25, 25, kClear)});
+    }
+    {
+        W w;
+        solid(w, red).words(0x020F, {0, -50}).rectangle(0, 0, 20, 20);
+        row("offset window origin", w, {at(60, 10, kRed), at(10, 10, kClear)});
+    }
+    {
+        W w;
+        solid(w, red).windowExt(100, 100).words(0x0410, {1, 2, 1, 2});
+        w.rectangle(100, 100, 200, 200);
+        row("scale window extent", w, {at(75, 75, kRed), at(25, 25, kClear)});
+    }
+    {
+        W w;
+        solid(w, red).mapMode(8).windowExt(100, 100).viewportExt(50, 50).viewportOrg(50, 50);
+        w.rectangle(0, 0, 100, 100);
+        row("viewport", w, {at(75, 75, kRed), at(25, 25, kClear), at(45, 75, kClear)});
+    }
+    {
+        // Tenths of a millimetre with y up: 254 units are one inch (96 px).
+        W w;
+        solid(w, red).mapMode(2).rectangle(0, -100, 100, -200);
+        row("metric mode", w, {at(20, 55, kRed), at(60, 55, kClear), at(20, 20, kClear)});
+    }
+    {
+        W w;
+        solid(w, red).mapMode(7).windowExt(100, 50).viewportExt(100, 100);
+        w.rectangle(0, 0, 100, 50);
+        row("isotropic keeps aspect", w, {at(50, 25, kRed), at(50, 75, kClear)});
+    }
+
+    // Bitmaps.
+    const QByteArray quad24 = W::dib(2, 2, 24, {}, kQuadRgb);
+    {
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, quad24);
+        row("stretched bitmap 24 bit", w, kQuadProbes);
+    }
+    {
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, W::dib(2, 2, 32, {}, kQuadRgb));
+        row("stretched bitmap 32 bit", w, kQuadProbes);
+    }
+    {
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, W::dib(2, 2, 16, {}, kQuadRgb));
+        row("stretched bitmap 16 bit", w, kQuadProbes);
+    }
+    {
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, W::dib(2, 2, 8, kQuadPalette, kQuadIndices));
+        row("stretched bitmap 8 bit", w, kQuadProbes);
+    }
+    {
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, W::dib(2, 2, 4, kQuadPalette, kQuadIndices));
+        row("stretched bitmap 4 bit", w, kQuadProbes);
+    }
+    {
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2,
+                     W::dib(2, 2, 1, {kBlack, kWhite}, {0, 1, 1, 0}));
+        row("stretched bitmap 1 bit", w,
+            {at(12, 12, kBlack), at(37, 12, kWhite), at(12, 37, kWhite), at(37, 37, kBlack)});
+    }
+    {
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, W::dib(2, 2, 24, {}, kQuadRgb, true));
+        row("top-down bitmap", w, kQuadProbes);
+    }
+    {
+        W w;
+        w.dibStretchBlt(0x00CC0020, 0, 0, 50, 50, 2, 2, quad24);
+        row("stretch blit", w, kQuadProbes);
+    }
+    {
+        W w;
+        w.windowExt(4, 4).record(0x0940, le32(0x00CC0020) + le16s({0, 0, 2, 2, 0, 0}) + quad24);
+        row("bit blit", w, kQuadProbes);
+    }
+    {
+        W w;
+        w.windowExt(4, 4).record(0x0D33, le16s({0, 2, 0, 0, 0, 2, 2, 0, 0}) + quad24);
+        row("bits to device", w, kQuadProbes);
+    }
+    {
+        // Only the upper half of a 2 x 4 bitmap, from its bottom-up origin.
+        const QByteArray tall =
+            W::dib(2, 4, 24, {}, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0, 0, 0, 0});
+        W w;
+        QByteArray p = le32(0x00CC0020) + le16s({0, 2, 2, 2, 0, 50, 50, 0, 0});
+        w.record(0x0F43, p + tall);
+        row("bitmap source rectangle", w, kQuadProbes);
+    }
+    {
+        // Colour table of palette indices.
+        W w;
+        w.record(0x00F7, le16s({0x0300, 4}) + le32(0x0000FF) + le32(0x00FF00) + le32(0xFF0000) +
+                             le32(0xFFFFFF));
+        w.words(0x0234, {0});
+        QByteArray dib = W::dib(2, 2, 8, {}, kQuadIndices);
+        dib.replace(32, 4, le32(4));
+        dib.insert(40, le16s({0, 1, 2, 3}));
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, dib, 1);
+        row("bitmap with palette indices", w, kQuadProbes);
+    }
+    {
+        const QByteArray stream("\x01\x02\x01\x03\x00\x00\x01\x00\x01\x01\x00\x01", 12);
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, W::rleDib(2, 2, 8, kQuadPalette, stream));
+        row("run-length 8 bit", w, kQuadProbes);
+    }
+    {
+        const QByteArray stream("\x02\x23\x00\x00\x02\x01\x00\x01", 8);
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, W::rleDib(2, 2, 4, kQuadPalette, stream));
+        row("run-length 4 bit", w, kQuadProbes);
+    }
+    {
+        // Absolute run of three, padded, then one encoded pixel.
+        const QByteArray stream("\x00\x03\x00\x01\x02\x00\x01\x03\x00\x01", 10);
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 100, 20, 4, 1, W::rleDib(4, 1, 8, kQuadPalette, stream));
+        row("run-length absolute run", w,
+            {at(12, 10, kRed), at(37, 10, kGreen), at(62, 10, kBlue), at(87, 10, kWhite)});
+    }
+    {
+        // A delta skips two pixels, which stay see-through.
+        const QByteArray stream("\x00\x02\x02\x00\x02\x00\x00\x01", 8);
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 100, 20, 4, 1, W::rleDib(4, 1, 8, kQuadPalette, stream));
+        row("run-length delta", w,
+            {at(12, 10, kClear), at(37, 10, kClear), at(62, 10, kRed), at(87, 10, kRed)});
+    }
+    {
+        // A run longer than the row is cut at the row's end.
+        const QByteArray stream("\xFF\x01\x00\x01", 4);
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 100, 20, 4, 1, W::rleDib(4, 1, 8, kQuadPalette, stream));
+        row("run-length overlong run", w, {at(12, 10, kGreen), at(87, 10, kGreen)});
+    }
+}
+
+void TestMetafile::drawing() {
+    QFETCH(QByteArray, file);
+    QFETCH(QList<Probe>, probes);
+    const QImage image = play(file, 96);
+    for (const Probe& p : probes) {
+        const QString problem = check(image, p);
+        if (!problem.isEmpty()) {
+            image.save(QStringLiteral("failed-%1.png").arg(QTest::currentDataTag()));
+            QFAIL(qPrintable(problem));
+        }
+    }
+}
+
+// ----------------------------------------------------------------------- text
+
+void TestMetafile::text_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<Probe>>("probes");
+    auto row = [](const char* name, const W& w, QList<Probe> probes) {
+        QTest::newRow(name) << w.placeable(0, 0, 100, 100, 96, 8) << probes;
+    };
+    // Transparent background unless a case says otherwise.
+    auto start = [](W& w, int escapement = 0) -> W& {
+        w.words(0x0102, {1}).font(-20, 400, "Arial", escapement).select(0);
+        return w;
+    };
+    {
+        W w;
+        start(w).textOut(10, 10, "HHHH");
+        row("text out from top left", w,
+            {share(QRect(10, 12, 50, 12), kInk, 0.2), none(QRect(0, 0, 100, 10), kInk),
+             none(QRect(0, 35, 100, 65), kInk), none(QRect(0, 0, 9, 100), kInk)});
+    }
+    {
+        W w;
+        w.font(-20, 400, "Arial").select(0).colorRecord(0x0201, fileColor(kYellow));
+        w.textOut(10, 10, "HHHH");
+        row("opaque background", w,
+            {share(QRect(10, 10, 50, 20), kYellow, 0.3), share(QRect(10, 12, 50, 12), kInk, 0.2),
+             none(QRect(0, 40, 100, 60), kYellow)});
+    }
+    {
+        W w;
+        start(w).colorRecord(0x0209, fileColor(kRed)).textOut(10, 10, "HHHH");
+        row("text colour", w, {share(QRect(10, 12, 50, 12), kRed, 0.1)});
+    }
+    {
+        W w;
+        start(w).words(0x012E, {2 | 8}).textOut(90, 90, "HHH");
+        row("right bottom alignment", w,
+            {share(QRect(50, 72, 40, 16), kInk, 0.2), none(QRect(91, 0, 9, 100), kInk),
+             none(QRect(0, 91, 100, 9), kInk), none(QRect(0, 0, 100, 65), kInk)});
+    }
+    {
+        W w;
+        start(w).words(0x012E, {6 | 24}).textOut(50, 50, "HHHH");
+        row("centre baseline alignment", w,
+            {share(QRect(25, 37, 20, 12), kInk, 0.2), share(QRect(55, 37, 20, 12), kInk, 0.2),
+             none(QRect(0, 52, 100, 48), kInk), none(QRect(0, 0, 100, 33), kInk)});
+    }
+    {
+        // Both strings start at the current position, which each one moves.
+        W w;
+        start(w).words(0x012E, {1}).words(0x0214, {10, 10});
+        w.textOut(0, 0, "HH").textOut(0, 0, "HH");
+        row("current position", w,
+            {share(QRect(45, 12, 15, 12), kInk, 0.2), none(QRect(0, 0, 8, 100), kInk),
+             none(QRect(0, 0, 100, 9), kInk)});
+    }
+    {
+        W w;
+        start(w).colorRecord(0x0201, fileColor(kGreen)).extTextOut(10, 10, 2, {5, 5, 95, 40}, "H");
+        row("opaque rectangle", w, {at(90, 35, kGreen), at(6, 6, kGreen), at(50, 60, kClear)});
+    }
+    {
+        W w;
+        start(w).extTextOut(10, 10, 4, {0, 0, 22, 40}, "HHHHHH");
+        row("clipped text", w,
+            {share(QRect(10, 12, 12, 12), kInk, 0.1), none(QRect(23, 0, 77, 100), kInk)});
+    }
+    {
+        W w;
+        start(w).extTextOut(5, 10, 0, {}, "II", {60, 60});
+        row("character spacing", w,
+            {share(QRect(5, 12, 8, 12), kInk, 0.1), share(QRect(65, 12, 8, 12), kInk, 0.1),
+             none(QRect(16, 0, 46, 100), kInk)});
+    }
+    {
+        // Rotated a quarter turn: the string runs upwards from its start.
+        W w;
+        start(w, 900).textOut(50, 90, "HHHH");
+        row("escapement", w,
+            {share(QRect(52, 35, 15, 50), kInk, 0.2), none(QRect(0, 0, 49, 100), kInk),
+             none(QRect(0, 92, 100, 8), kInk)});
+    }
+}
+
+void TestMetafile::text() {
+    drawing();
+}
+
+void TestMetafile::fontHeightsAndFaces() {
+    auto render = [](int height, const char* face, int weight = 400, int italic = 0,
+                     int underline = 0, int strikeOut = 0) {
+        W w;
+        w.words(0x0102, {1}).font(height, weight, face, 0, italic, underline, strikeOut).select(0);
+        w.textOut(5, 5, "HxH");
+        return play(w.placeable(0, 0, 100, 100, 96, 4), 96);
+    };
+    // Negative heights are the em, positive ones the whole cell, so the
+    // same number gives smaller letters when positive.
+    const QRect em = inkBounds(render(-40, "Arial"));
+    const QRect cell = inkBounds(render(40, "Arial"));
+    QVERIFY(em.height() >= 26 && em.height() <= 32); // capital height of a 40 px em
+    QVERIFY2(cell.height() <= em.height() - 2,
+             qPrintable(QStringLiteral("%1 vs %2").arg(cell.height()).arg(em.height())));
+
+    // Arial is drawn with its metric twin; a serif face looks different.
+    QCOMPARE(render(-30, "Arial"), render(-30, "Liberation Sans"));
+    QCOMPARE(render(-30, "Times New Roman"), render(-30, "Liberation Serif"));
+    QCOMPARE(render(-30, "Courier New"), render(-30, "Liberation Mono"));
+    QVERIFY(render(-30, "Arial") != render(-30, "Times New Roman"));
+
+    const int regular = inkCount(render(-30, "Arial"));
+    QVERIFY(inkCount(render(-30, "Arial", 700)) > regular * 1.2);
+    QVERIFY(inkCount(render(-30, "Arial", 400, 0, 1)) > regular);
+    QVERIFY(inkCount(render(-30, "Arial", 400, 0, 0, 1)) > regular);
+    QVERIFY(render(-30, "Arial", 400, 1) != render(-30, "Arial"));
+}
+
+// -------------------------------------------------------------- raster ops
+
+void TestMetafile::rasterOps_data() {
+    QTest::addColumn<quint32>("rop");
+    QTest::addColumn<bool>("withSource");
+    QTest::addColumn<QRgb>("expected");
+    // Destination, source and brush colours with distinct bit patterns.
+    const quint32 d = 0xF00F55;
+    const quint32 s = 0xCCAA0F;
+    const quint32 p = 0x3C99F0;
+    auto rgb = [](quint32 v) {
+        return qRgb(int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF));
+    };
+    QTest::newRow("copy") << 0x00CC0020u << true << rgb(s);
+    QTest::newRow("and") << 0x008800C6u << true << rgb(s & d);
+    QTest::newRow("or") << 0x00EE0086u << true << rgb(s | d);
+    QTest::newRow("xor") << 0x00660046u << true << rgb(s ^ d);
+    QTest::newRow("inverted source") << 0x00330008u << true << rgb(~s & 0xFFFFFF);
+    QTest::newRow("source and not destination") << 0x00440328u << true << rgb(s & ~d & 0xFFFFFF);
+    QTest::newRow("brush and source") << 0x00C000CAu << true << rgb(p & s);
+    QTest::newRow("source selects destination or brush")
+        << 0x00B8074Au << true << rgb((s & d) | (~s & p & 0xFFFFFF));
+    QTest::newRow("invert destination") << 0x00550009u << false << rgb(~d & 0xFFFFFF);
+    QTest::newRow("blackness") << 0x00000042u << false << rgb(0);
+    QTest::newRow("whiteness") << 0x00FF0062u << false << rgb(0xFFFFFF);
+    QTest::newRow("brush copy") << 0x00F00021u << false << rgb(p);
+    QTest::newRow("brush and destination") << 0x00A000C9u << false << rgb(p & d);
+    QTest::newRow("brush xor destination") << 0x005A0049u << false << rgb(p ^ d);
+}
+
+void TestMetafile::rasterOps() {
+    QFETCH(quint32, rop);
+    QFETCH(bool, withSource);
+    QFETCH(QRgb, expected);
+    auto fileOf = [](quint32 v) {
+        return W::rgb(int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF));
+    };
+    W w;
+    solid(w, fileOf(0xF00F55)).rectangle(0, 0, 100, 100);
+    w.brush(0, fileOf(0x3C99F0)).select(2);
+    if (withSource)
+        w.stretchDib(rop, 0, 0, 50, 50, 1, 1, W::dib(1, 1, 24, {}, {0xCCAA0F}));
+    else
+        w.patBlt(rop, 0, 0, 50, 50);
+    const QImage image = canvas(w);
+    QCOMPARE(QColor(image.pixel(25, 25)), QColor(expected));
+    QCOMPARE(QColor(image.pixel(75, 75)), QColor(qRgb(0xF0, 0x0F, 0x55)));
+
+    // The classic mask pair on an empty canvas: where the mask is white the
+    // background stays untouched, so it stays transparent.
+    W mask;
+    mask.stretchDib(0x008800C6, 0, 0, 100, 100, 2, 1, W::dib(2, 1, 24, {}, {0xFFFFFF, 0x000000}));
+    mask.stretchDib(0x00660046, 0, 0, 100, 100, 2, 1, W::dib(2, 1, 24, {}, {0x000000, 0xFF0000}));
+    const QImage masked = canvas(mask);
+    QCOMPARE(qAlpha(masked.pixel(25, 50)), 0);
+    QCOMPARE(QColor(masked.pixel(75, 50)), QColor(kRed));
+}
+
+// ---------------------------------------------------------------- objects
+
+void TestMetafile::objectTable() {
+    // A new object takes the lowest free slot: after deleting slot 0 the
+    // blue brush lands there, not after the green one.
+    W reuse;
+    reuse.pen(0, 1, 0).brush(0, fileColor(kGreen)).deleteObject(0).brush(0, fileColor(kBlue));
+    reuse.select(0).nullPen().select(2).rectangle(0, 0, 100, 100);
+    QCOMPARE(QColor(canvas(reuse, 3).pixel(50, 50)), QColor(kBlue));
+
+    // A full table drops new objects; the selected one stays in use even
+    // after it is deleted.
+    W full;
+    full.brush(0, fileColor(kRed)).select(0).deleteObject(0).nullPen().select(0);
+    full.brush(0, fileColor(kGreen)).rectangle(0, 0, 100, 100);
+    QCOMPARE(QColor(canvas(full, 1).pixel(50, 50)), QColor(kRed));
+
+    // Records this player does not draw are stepped over by their size.
+    W skipped;
+    skipped.record(0x0626, QByteArray("\x0f\x00\x04\x00"
+                                      "abcd",
+                                      8));
+    skipped.record(0x0548, le16s({1, 2, 3, 4, 5})).record(0x7777, QByteArray(31, '\x55'));
+    solid(skipped, fileColor(kRed)).rectangle(0, 0, 100, 100);
+    QCOMPARE(QColor(canvas(skipped).pixel(50, 50)), QColor(kRed));
+}
+
+// ----------------------------------------------------------------- bad files
+
+void TestMetafile::badFiles_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<int>("error");
+    auto pic = [](const W& w, int objects = 2) { return w.placeable(0, 0, 100, 100, 96, objects); };
+    W ok;
+    ok.rectangle(0, 0, 10, 10);
+    const QByteArray good = pic(ok);
+
+    QTest::newRow("not a metafile") << QByteArray("GIF89a....................") << 96.0 << 481;
+    QTest::newRow("empty") << QByteArray() << 96.0 << 481;
+    QTest::newRow("placeable header cut") << good.left(15) << 96.0 << 481;
+    QTest::newRow("standard header cut") << good.left(30) << 96.0 << 481;
+    QTest::newRow("record cut") << good.left(good.size() - 10) << 96.0 << 481;
+    QTest::newRow("zero inch") << ok.placeable(0, 0, 100, 100, 0, 0) << 96.0 << 481;
+    QTest::newRow("empty box") << ok.placeable(10, 0, 10, 100, 96, 0) << 96.0 << 481;
+    QTest::newRow("standard without window") << ok.standard(0) << 96.0 << 481;
+    {
+        W w;
+        w.windowExt(0, 100);
+        QTest::newRow("standard with empty window") << w.standard(0) << 96.0 << 481;
+    }
+    for (const quint32 size : {0u, 2u}) {
+        W w;
+        w.rawSize(size, 0x041B, le16s({1, 1, 0, 0}));
+        QTest::newRow(qPrintable(QStringLiteral("record size %1").arg(size)))
+            << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.rawSize(0x7FFFFFFF, 0x041B, le16s({1, 1, 0, 0}));
+        QTest::newRow("record past the end") << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.brush(0, 0).select(2);
+        QTest::newRow("select outside table") << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.deleteObject(-1);
+        QTest::newRow("delete outside table") << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.windowExt(100, 0);
+        QTest::newRow("zero window extent") << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.viewportExt(0, 10);
+        QTest::newRow("zero viewport extent") << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.words(0x0410, {0, 1, 1, 1});
+        QTest::newRow("zero scale denominator") << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.words(0x0410, {1, 0, 1, 1});
+        QTest::newRow("scale to zero") << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.record(0x0324, le16s({32767, 0, 0, 10, 10}));
+        QTest::newRow("polygon claims more points") << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.record(0x0538, le16s({2, 32767, 32767, 0, 0, 1, 1}));
+        QTest::newRow("polypolygon claims more points") << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.record(0x0538, le16s({-1, 3, 0, 0}));
+        QTest::newRow("negative polygon count") << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.record(0x0521, le16s({200, 0x4141, 0, 0}));
+        QTest::newRow("text longer than record") << pic(w) << 96.0 << 481;
+    }
+    {
+        W w;
+        w.record(0x0A32, le16s({0, 0, 100, 0, 0x4141}));
+        QTest::newRow("extended text longer than record") << pic(w) << 96.0 << 481;
+    }
+    const QByteArray dib = W::dib(2, 2, 24, {}, kQuadRgb);
+    auto dibCase = [&](const char* name, QByteArray bad) {
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, bad);
+        QTest::newRow(name) << pic(w) << 96.0 << 481;
+    };
+    {
+        QByteArray bad = dib;
+        bad.replace(0, 4, le32(20));
+        dibCase("bitmap header size", bad);
+    }
+    {
+        QByteArray bad = dib;
+        bad.replace(14, 2, le16s({7}));
+        dibCase("bitmap bit count", bad);
+    }
+    {
+        QByteArray bad = dib;
+        bad.replace(4, 4, le32(0));
+        dibCase("bitmap width zero", bad);
+    }
+    {
+        QByteArray bad = dib;
+        bad.replace(32, 4, le32(100000));
+        dibCase("bitmap colour table too long", bad);
+    }
+    dibCase("bitmap bits cut", dib.left(dib.size() - 4));
+    {
+        QByteArray bad = dib;
+        bad.replace(16, 4, le32(1)); // run-length compression needs 8 bits
+        dibCase("bitmap compression for depth", bad);
+    }
+    {
+        QByteArray bad = dib;
+        bad.replace(4, 4, le32(60000));
+        bad.replace(8, 4, le32(60000));
+        dibCase("bitmap larger than its bits", bad);
+    }
+    {
+        W w;
+        QByteArray rle = W::rleDib(2, 2, 8, kQuadPalette, QByteArray("\x00\x01", 2));
+        rle.replace(4, 4, le32(60000));
+        rle.replace(8, 4, le32(60000));
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, rle);
+        QTest::newRow("run-length bitmap too large") << pic(w) << 96.0 << 7;
+    }
+    QTest::newRow("picture too large") << ok.placeable(0, 0, 30000, 30000, 1, 0) << 96.0 << 7;
+    QTest::newRow("picture over a gigabyte")
+        << ok.placeable(0, 0, 20000, 20000, 1000, 0) << 1000.0 << 7;
+}
+
+void TestMetafile::badFiles() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(double, dpi);
+    QFETCH(int, error);
+    QCOMPARE(errorOf(bytes, dpi), error);
+}
+
+void TestMetafile::heavyFilesFinish() {
+    // Absurd scaling makes shapes millions of pixels across; dotted pens on
+    // them must not grind the rasterizer.
+    W huge;
+    huge.windowExt(1, 1).viewportExt(32767, 32767).pen(2, 1, 0).select(0);
+    huge.ellipse(-30000, -30000, 30000, 30000).polygon({-32768, -32768, 32767, 32767, 0, 32767});
+    huge.words(0x0214, {-32768, -32768}).words(0x0213, {32767, 32767});
+    huge.font(-32768, 400, "Arial").select(1).textOut(0, 0, "HUGE");
+
+    // Many records, each filling the whole picture.
+    W many;
+    solid(many, fileColor(kRed));
+    for (int i = 0; i < 20000; ++i)
+        many.rectangle(0, 0, 100, 100);
+
+    // Deep save nesting and large exclusion counts stay bounded.
+    W nested;
+    for (int i = 0; i < 5000; ++i)
+        nested.words(0x001E, {}).words(0x0415, {i % 100 + 1, i % 100 + 1, i % 100, i % 100});
+    solid(nested, fileColor(kRed)).rectangle(0, 0, 100, 100);
+
+    QElapsedTimer timer;
+    timer.start();
+    for (const W* w : {&huge, &many, &nested}) {
+        const QImage image = play(w->placeable(0, 0, 100, 100, 96, 4), 96);
+        QCOMPARE(image.size(), QSize(100, 100));
+    }
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// ------------------------------------------------------------ real producers
+
+void TestMetafile::producers_data() {}
+void TestMetafile::producers() {}
+void TestMetafile::mutations() {}
+
+QTEST_MAIN(TestMetafile)
+#include "test_metafile.moc"
