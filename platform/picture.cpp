@@ -11,6 +11,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -18,11 +23,22 @@ namespace {
 constexpr qint64 kBytesPerDecodedPixel = 4;
 constexpr qint64 kHeaderBytes = 64;
 
-[[noreturn]] void failToOpen(const QString& path, const QFile& file) {
+// QFile reports every refusal to open as OpenError, never PermissionsError:
+// only the system's own answer tells a file we may not read.
+bool isReadDenied(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
+}
+
+[[noreturn]] void failToOpen(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         throw Error(info.absoluteDir().exists() ? kFileNotFound : kPathNotFound);
-    if (file.error() == QFileDevice::PermissionsError)
+    if (isReadDenied(path))
         throw Error(kPermissionDenied);
     throw Error(kPathFileAccessError);
 }
@@ -30,7 +46,7 @@ constexpr qint64 kHeaderBytes = 64;
 QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        failToOpen(path, file);
+        failToOpen(path);
     // Content that is no picture is refused before the rest is read.
     const QByteArray head = file.peek(kHeaderBytes);
     if (recogniseFormat(head) == PictureFormat::Unknown)
@@ -61,7 +77,9 @@ const char* readerFormat(PictureFormat format) {
 }
 
 void checkDecodedSize(const QSize& size) {
-    if (qint64(size.width()) * size.height() * kBytesPerDecodedPixel > kMaximumPictureBytes)
+    // Pixels are compared, not bytes: width * height * 4 overflows for a header
+    // claiming near the largest int each way.
+    if (qint64(size.width()) * size.height() > kMaximumPictureBytes / kBytesPerDecodedPixel)
         throw Error(kOutOfMemory);
 }
 

@@ -55,6 +55,7 @@ std::optional<PictureHeader> readBmpHeader(const Bytes& file) {
     qint64 height = 0;
     quint32 bitCount = 0;
     quint32 compression = 0;
+    quint32 imageBytes = 0;
     if (*infoSize == 12) {
         const auto w = file.le16(18), h = file.le16(20), bits = file.le16(24);
         if (!w || !h || !bits)
@@ -64,13 +65,14 @@ std::optional<PictureHeader> readBmpHeader(const Bytes& file) {
         bitCount = *bits;
     } else if (*infoSize >= 40 && *infoSize <= 124) {
         const auto w = file.le32(18), h = file.le32(22), bits = file.le16(28),
-                   method = file.le32(30);
-        if (!w || !h || !bits || !method)
+                   method = file.le32(30), sizeImage = file.le32(34);
+        if (!w || !h || !bits || !method || !sizeImage)
             return std::nullopt;
         width = qint32(*w);
         height = qint32(*h);
         bitCount = *bits;
         compression = *method;
+        imageBytes = *sizeImage;
     } else {
         return std::nullopt;
     }
@@ -84,9 +86,13 @@ std::optional<PictureHeader> readBmpHeader(const Bytes& file) {
         if (bitCount == 0 || bitCount > 32)
             return std::nullopt;
         const qint64 rowBytes = (width * bitCount + 31) / 32 * 4;
-        header.complete = file.has(*dataOffset, rowBytes * height);
+        // Divided, not multiplied: the header may claim any size.
+        const qint64 available = file.size() - qint64(*dataOffset);
+        header.complete = available >= 0 && height <= available / rowBytes;
     } else if (compression == kRle8 || compression == kRle4) {
-        header.complete = file.has(*dataOffset, 2);
+        // Only the header tells how long a compressed stream is; the decoder
+        // would stop quietly where a cut file ends.
+        header.complete = file.has(*dataOffset, qMax<qint64>(imageBytes, 2));
     } else {
         return std::nullopt;
     }
