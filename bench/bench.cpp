@@ -1,0 +1,163 @@
+// tarvola-bench [NAME]: measures the program's speed and memory figures and
+// prints each as "name: value". Every figure is a ratio of two measurements
+// taken in the same run, so that the machine's speed cancels out.
+#include "browser/form2.h"
+#include "platform/filelistbox.h"
+#include "platform/fonts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr QSize kPhotoSize(6000, 4000); // 24 megapixels
+constexpr int kRuns = 15;
+
+// A photo-like picture: gradients, shapes and grain, which JPEG codes at a
+// realistic size.
+QImage photo() {
+    QImage image(kPhotoSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, kPhotoSize.height());
+    sky.setColorAt(0, QColor(40, 90, 160));
+    sky.setColorAt(1, QColor(230, 180, 120));
+    painter.fillRect(image.rect(), sky);
+    QRandomGenerator random(24);
+    for (int i = 0; i < 400; ++i) {
+        painter.setBrush(QColor::fromRgb(random.generate()));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(
+            QPoint(random.bounded(kPhotoSize.width()), random.bounded(kPhotoSize.height())),
+            random.bounded(20, 400), random.bounded(20, 400));
+    }
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(random.bounded(17)) - 8;
+            const QRgb pixel = line[x];
+            line[x] = qRgb(std::clamp(qRed(pixel) + grain, 0, 255),
+                           std::clamp(qGreen(pixel) + grain, 0, 255),
+                           std::clamp(qBlue(pixel) + grain, 0, 255));
+        }
+    }
+    return image;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median times of two pieces of work, run in turn so that whatever else
+// the machine does weighs on both alike.
+std::pair<double, double> medianMilliseconds(const std::function<void()>& first,
+                                             const std::function<void()>& second) {
+    std::vector<double> firstTimes, secondTimes;
+    const auto time = [](const std::function<void()>& work) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    for (int run = 0; run < kRuns; ++run) {
+        firstTimes.push_back(time(first));
+        secondTimes.push_back(time(second));
+    }
+    return {median(firstTimes), median(secondTimes)};
+}
+
+qint64 residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+class PhotoFolder {
+public:
+    PhotoFolder() {
+        if (!photo().save(path(), "JPEG", 90))
+            qFatal("cannot write the benchmark's photo");
+    }
+    QString folder() const { return folder_.path(); }
+    QString path() const { return folder_.filePath(QStringLiteral("photo.jpg")); }
+
+private:
+    QTemporaryDir folder_;
+};
+
+// The main window opened on the photo's folder, with the photo selected.
+std::unique_ptr<browser::Form2> windowOn(const PhotoFolder& photos) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(photos.folder());
+    auto window = std::make_unique<browser::Form2>();
+    QDir::setCurrent(previous);
+    auto* files = window->findChild<platform::FileListBox*>(QStringLiteral("Filelistbox"));
+    files->setCurrentIndex(files->model()->index(0, 0));
+    return window;
+}
+
+void openRatio(const PhotoFolder& photos) {
+    auto window = windowOn(photos);
+    const auto [decode, open] = medianMilliseconds(
+        [&] {
+            QImageReader reader(photos.path());
+            if (reader.read().isNull())
+                qFatal("cannot decode the benchmark's photo");
+        },
+        [&] { window->Filelistbox_Click(); });
+    std::printf("open_ratio: %.2f\n", open / decode);
+}
+
+void openMemory(const PhotoFolder& photos) {
+    auto window = windowOn(photos);
+    const qint64 before = residentBytes();
+    window->Filelistbox_Click();
+    const qint64 growth = residentBytes() - before;
+    const qint64 bitmap = qint64(kPhotoSize.width()) * kPhotoSize.height() * 4;
+    std::printf("open_memory: %.2f\n", double(growth) / double(bitmap));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    platform::installFonts();
+    QImageReader::setAllocationLimit(1024);
+
+    // Memory first, while the process has decoded nothing yet.
+    const std::vector<std::pair<QString, void (*)(const PhotoFolder&)>> figures = {
+        {QStringLiteral("open_memory"), &openMemory},
+        {QStringLiteral("open_ratio"), &openRatio},
+    };
+    const QString wanted = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool known =
+        wanted.isEmpty() || std::any_of(figures.begin(), figures.end(),
+                                        [&](const auto& f) { return f.first == wanted; });
+    if (!known) {
+        std::fprintf(stderr, "unknown figure %s\n", qPrintable(wanted));
+        return 2;
+    }
+    const PhotoFolder photos;
+    for (const auto& [name, measure] : figures)
+        if (wanted.isEmpty() || wanted == name)
+            measure(photos);
+    return 0;
+}
