@@ -964,9 +964,209 @@ void TestMetafile::heavyFilesFinish() {
 
 // ------------------------------------------------------------ real producers
 
-void TestMetafile::producers_data() {}
-void TestMetafile::producers() {}
-void TestMetafile::mutations() {}
+namespace {
+
+QByteArray fixture(const QString& name) {
+    QFile f(QStringLiteral(TARVOLA_METAFILE_FIXTURES "/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return f.readAll();
+}
+
+QImage onWhite(const QImage& image) {
+    QImage out(image.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter(&out).drawImage(0, 0, image);
+    return out;
+}
+
+double meanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+} // namespace
+
+void TestMetafile::producers_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRectF>("frame"); // share of the reference the metafile covers
+    QTest::addColumn<QSize>("size");   // at 96 dpi
+    QTest::addColumn<double>("maxDifference");
+    QTest::newRow("libreoffice") << "libreoffice"
+                                 << QRectF(364.0 / 10583, 364.0 / 7937, 9856.0 / 10583,
+                                           7210.0 / 7937)
+                                 << QSize(373, 273) << 8.0;
+    QTest::newRow("inkscape") << "inkscape" << QRectF(0, 0, 1, 1) << QSize(400, 300) << 4.0;
+    QTest::newRow("gdi") << "gdi" << QRectF(0, 0, 1, 1) << QSize(400, 300) << 4.0;
+}
+
+void TestMetafile::producers() {
+    QFETCH(QString, name);
+    QFETCH(QRectF, frame);
+    QFETCH(QSize, size);
+    QFETCH(double, maxDifference);
+    const QImage ours = onWhite(play(fixture(name + ".wmf"), 96));
+    QCOMPARE(ours.size(), size);
+
+    QImage reference;
+    QVERIFY(reference.loadFromData(fixture(name + ".png")));
+    reference = onWhite(reference.convertToFormat(QImage::Format_ARGB32));
+    const QRectF crop(frame.x() * reference.width(), frame.y() * reference.height(),
+                      frame.width() * reference.width(), frame.height() * reference.height());
+    const QImage expected =
+        reference.copy(crop.toRect())
+            .scaled(ours.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double difference = meanDifference(ours, expected);
+    qInfo("%s: mean difference %.2f", qPrintable(name), difference);
+    if (difference > maxDifference) {
+        ours.save(name + "-ours.png");
+        expected.save(name + "-expected.png");
+    }
+    QVERIFY2(difference <= maxDifference, qPrintable(QString::number(difference)));
+
+    // Spot checks in the drawing's own 400 x 300 pixel frame.
+    auto probe = [&](double x, double y) {
+        const double sx = ours.width() / (frame.width() * 400);
+        const double sy = ours.height() / (frame.height() * 300);
+        return QPoint(int((x - frame.x() * 400) * sx), int((y - frame.y() * 300) * sy));
+    };
+    const struct {
+        double x, y;
+        QRgb color;
+    } spots[] = {
+        {90, 65, qRgb(0xe0, 0x30, 0x30)},  {270, 70, qRgb(0x30, 0x50, 0xd0)},
+        {60, 200, qRgb(0x20, 0xa0, 0x40)}, {120, 140, qRgb(0xf4, 0xec, 0xd0)},
+        {300, 182, qRgb(230, 30, 30)},     {356, 182, qRgb(30, 170, 40)},
+        {300, 222, qRgb(30, 60, 220)},     {356, 222, qRgb(250, 220, 20)},
+        {21, 65, qRgb(0, 0, 0)},
+    };
+    for (const auto& spot : spots) {
+        const QPoint p = probe(spot.x, spot.y);
+        QVERIFY2(matches(ours.pixel(p), spot.color),
+                 qPrintable(QStringLiteral("%1,%2: #%3")
+                                .arg(p.x())
+                                .arg(p.y())
+                                .arg(ours.pixel(p), 8, 16, QLatin1Char('0'))));
+    }
+    const QPoint textTopLeft = probe(132, 252);
+    const QPoint textBottomRight = probe(255, 282);
+    QVERIFY(check(ours, share(QRect(textTopLeft, textBottomRight), kInk, 0.15)).isEmpty());
+}
+
+namespace {
+
+// One file with every bitmap form and most object kinds, as mutation input.
+QByteArray kitchenSink() {
+    W w;
+    w.record(0x00F7, le16s({0x0300, 2}) + le32(0x0000FF) + le32(0xFF0000)).words(0x0234, {0});
+    w.record(0x0142, le16s({5, 0}) + W::dib(2, 2, 24, {}, kQuadRgb)).select(1);
+    w.pen(1, 1, 0).select(2).font(-12, 700, "Times New Roman", 300).select(3);
+    QByteArray region = le16s({0, 6}) + le32(0) + le16s({0, 1, 0, 10, 10, 90, 90});
+    region += le16s({2, 10, 90, 10, 90, 2});
+    w.record(0x06FF, region).words(0x012C, {4}).words(0x001E, {});
+    w.rectangle(5, 5, 95, 95)
+        .ellipse(10, 10, 60, 60)
+        .words(0x081A, {10, 50, 50, 90, 90, 90, 10, 10});
+    w.polygon({0, 0, 50, 90, 90, 0})
+        .extTextOut(10, 50, 6, {0, 40, 80, 70}, "Hello", {9, 9, 9, 9, 9});
+    w.stretchDib(0x008800C6, 0, 0, 50, 50, 2, 2, W::dib(2, 2, 4, kQuadPalette, kQuadIndices));
+    w.stretchDib(0x00660046, 50, 0, 50, 50, 2, 2, W::dib(2, 2, 1, {kBlack, kWhite}, {0, 1, 1, 0}));
+    w.stretchDib(
+        0x00CC0020, 0, 50, 50, 50, 2, 2,
+        W::rleDib(2, 2, 8, kQuadPalette, QByteArray("\x00\x03\x00\x01\x02\x00\x00\x01", 8)));
+    w.stretchDib(
+        0x00CC0020, 50, 50, 50, 50, 2, 2,
+        W::rleDib(2, 2, 4, kQuadPalette, QByteArray("\x02\x23\x00\x02\x01\x01\x00\x01", 8)));
+    w.record(0x0D33, le16s({1, 2, 0, 0, 0, 2, 2, 0, 0}) + W::dib(2, 2, 8, {}, kQuadIndices));
+    w.patBlt(0x005A0049, 0, 0, 100, 100).words(0x0127, {-1});
+    return w.placeable(0, 0, 100, 100, 96, 6);
+}
+
+// Shrinks the resolution so a mutated frame never asks for a large image.
+double smallDpi(const QByteArray& bytes) {
+    if (bytes.size() < 16 || quint8(bytes[0]) != 0xD7 || quint8(bytes[3]) != 0x9A)
+        return 48; // standard files top out at 32767 twips
+    auto s16 = [&](int at) {
+        return int(qint16(quint8(bytes[at]) | (quint8(bytes[at + 1]) << 8)));
+    };
+    const int inch = quint8(bytes[14]) | (quint8(bytes[15]) << 8);
+    const int side = std::max(std::abs(s16(10) - s16(6)), std::abs(s16(12) - s16(8)));
+    if (inch == 0 || side == 0)
+        return 96;
+    return std::min(96.0, 256.0 * inch / side);
+}
+
+} // namespace
+
+void TestMetafile::mutations() {
+    // Deterministic mutations of valid files: every outcome must be an
+    // image or a clean Error 481 or 7. TARVOLA_FUZZ_ITERATIONS runs longer
+    // campaigns by hand.
+    const QList<QByteArray> seeds = {fixture("libreoffice.wmf"), fixture("inkscape.wmf"),
+                                     fixture("gdi.wmf"), kitchenSink()};
+    const int iterations = qEnvironmentVariableIsSet("TARVOLA_FUZZ_ITERATIONS")
+                               ? qEnvironmentVariableIntValue("TARVOLA_FUZZ_ITERATIONS")
+                               : 3000;
+    std::mt19937 random(20260415);
+    auto below = [&](qsizetype n) {
+        return qsizetype(random() % quint32(std::max<qsizetype>(n, 1)));
+    };
+    int images = 0;
+    int errors = 0;
+    for (int i = 0; i < iterations; ++i) {
+        QByteArray bytes = seeds[i % seeds.size()];
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
+            switch (random() % 6) {
+            case 0:
+                bytes[below(bytes.size())] = char(random());
+                break;
+            case 1: {
+                static const quint16 extremes[] = {0, 1, 2, 3, 0x7FFF, 0x8000, 0xFFFF, 0x00FF};
+                const qsizetype at = below(bytes.size() - 1) & ~qsizetype(1);
+                const quint16 v = extremes[random() % 8];
+                bytes[at] = char(v & 0xFF);
+                if (at + 1 < bytes.size())
+                    bytes[at + 1] = char(v >> 8);
+                break;
+            }
+            case 2:
+                bytes.truncate(below(bytes.size()));
+                break;
+            case 3:
+                bytes.insert(below(bytes.size()),
+                             QByteArray(int(1 + random() % 8), char(random())));
+                break;
+            case 4: {
+                const qsizetype from = below(bytes.size());
+                const qsizetype n = std::min<qsizetype>(1 + below(64), bytes.size() - from);
+                bytes.insert(below(bytes.size()), bytes.mid(from, n));
+                break;
+            }
+            default:
+                bytes[below(bytes.size())] ^= char(1 << (random() % 8));
+                break;
+            }
+        }
+        try {
+            const QImage image = play(bytes, smallDpi(bytes));
+            QVERIFY(!image.isNull());
+            ++images;
+        } catch (const Error& e) {
+            if (e.number() != 481 && e.number() != 7)
+                QFAIL(qPrintable(QStringLiteral("iteration %1: error %2").arg(i).arg(e.number())));
+            ++errors;
+        }
+    }
+    qInfo("%d mutated files: %d images, %d clean errors", iterations, images, errors);
+}
 
 QTEST_MAIN(TestMetafile)
 #include "test_metafile.moc"
