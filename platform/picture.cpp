@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,30 +27,38 @@ namespace {
 constexpr qint64 kBytesPerDecodedPixel = 4;
 constexpr qint64 kHeaderBytes = 64;
 
-// QFile reports every refusal to open as OpenError, never PermissionsError:
-// only the system's own answer tells a file we may not read.
-bool isReadDenied(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return false;
+// The failure number for what the system said when the file would not open.
+int openFailure(int code, const QString& path) {
+    switch (code) {
+    case ENOENT:
+        return QFileInfo(path).absoluteDir().exists() ? kFileNotFound : kPathNotFound;
+    case ENOTDIR:
+        return kPathNotFound;
+    case EACCES:
+    case EPERM:
+        return kPermissionDenied;
+    case ENOMEM:
+        return kOutOfMemory;
+    default:
+        return kPathFileAccessError;
     }
-    return errno == EACCES || errno == EPERM;
-}
-
-[[noreturn]] void failToOpen(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        throw Error(info.absoluteDir().exists() ? kFileNotFound : kPathNotFound);
-    if (isReadDenied(path))
-        throw Error(kPermissionDenied);
-    throw Error(kPathFileAccessError);
 }
 
 QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        failToOpen(path);
+    // Opened by hand: QFile reports every refusal alike, and a pipe put in the
+    // file's place must not block the window.
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        throw Error(openFailure(errno, path));
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw Error(kPathFileAccessError);
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        throw Error(kPathFileAccessError);
     // Content that is no picture is refused before the rest is read.
     const QByteArray head = file.peek(kHeaderBytes);
     if (recogniseFormat(head) == PictureFormat::Unknown)

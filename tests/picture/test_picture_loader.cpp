@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -253,6 +254,14 @@ private slots:
         QFile::setPermissions(unreadable, geteuid() == 0 ? QFile::ReadOwner | QFile::WriteOwner
                                                          : QFile::Permissions());
         QTest::newRow("unreadable") << unreadable << true << int(kPermissionDenied);
+        QDir(d).mkdir("closed");
+        write("closed/inside.bmp", bmp24(quadrants(QSize(4, 4))));
+        QFile::setPermissions(d + "/closed", QFile::ReadOwner | QFile::WriteOwner);
+        QTest::newRow("in a folder that may not be searched")
+            << d + "/closed/inside.bmp" << true << int(kPermissionDenied);
+        // Opening a pipe for reading would wait for a writer.
+        mkfifo(QFile::encodeName(d + "/pipe.jpg").constData(), 0600);
+        QTest::newRow("a pipe") << d + "/pipe.jpg" << false << int(kPathFileAccessError);
 
         // Noise, so that half way falls in the scans rather than the tables.
         const QImage scanned = noise(QSize(64, 64));
