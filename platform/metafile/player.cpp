@@ -16,7 +16,7 @@ namespace platform::metafile {
 
 namespace {
 
-constexpr qint64 kMaxRecords = qint64(1) << 22;
+constexpr qint64 kMaxRecords = qint64(1) << 20;
 // Device coordinates beyond this are nonsense for any picture we can hold;
 // shapes reaching past it are dropped (rectangles are clamped) so that the
 // rasterizer never works on huge geometry.
@@ -26,6 +26,10 @@ constexpr std::size_t kMaxSavedStates = 1024;
 constexpr int kMaxRegionRects = 4096;
 constexpr int kMaxPaletteEntries = 4096;
 constexpr double kMaxFontPixels = 16384;
+// Each new face name costs a font lookup; past this many a file's further
+// faces fall back to the default one.
+constexpr qsizetype kMaxFaces = 64;
+constexpr int kMaxTextDraws = 200000;
 
 // Palette a device context starts with.
 constexpr QRgb kDefaultPalette[20] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
@@ -560,7 +564,16 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
         painter_.fillRect(*box, color(dc_.bkColor));
     }
 
-    QFont font(substituteFamily(lf.face.isEmpty() ? QStringLiteral("Arial") : lf.face));
+    if (++textDraws_ > kMaxTextDraws)
+        return;
+    QString face = lf.face.isEmpty() ? QStringLiteral("Arial") : lf.face;
+    if (!faces_.contains(face)) {
+        if (faces_.size() >= kMaxFaces)
+            face = QStringLiteral("Arial");
+        else
+            faces_.insert(face);
+    }
+    QFont font(substituteFamily(face));
     switch ((lf.pitchAndFamily >> 4) & 0x0F) {
     case 1:
         font.setStyleHint(QFont::Serif);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -155,6 +156,8 @@ private:
     double budget_ = 0;
     bool clipDirty_ = true;
     int logicalDpi_ = 96;
+    int textDraws_ = 0;
+    QSet<QString> faces_;
 };
 
 } // namespace platform::metafile

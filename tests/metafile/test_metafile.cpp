@@ -941,6 +941,14 @@ void TestMetafile::heavyFilesFinish() {
     huge.words(0x0214, {-32768, -32768}).words(0x0213, {32767, 32767});
     huge.font(-32768, 400, "Arial").select(1).textOut(0, 0, "HUGE");
 
+    // Shapes just inside the coordinate limit, with dotted and wide pens.
+    W large;
+    large.windowExt(1, 1).viewportExt(30, 30).pen(2, 0, 0).select(0);
+    large.words(0x0214, {-30000, -30000}).words(0x0213, {30000, 30000});
+    large.ellipse(-30000, -30000, 30000, 30000)
+        .words(0x0817, {0, 0, 0, 0, 30000, 30000, -30000, -30000});
+    large.pen(0, 20000, 0).select(1).polygon({-30000, 0, 30000, 0, 0, 30000}, 0x0325);
+
     // Many records, each filling the whole picture.
     W many;
     solid(many, fileColor(kRed));
@@ -955,7 +963,7 @@ void TestMetafile::heavyFilesFinish() {
 
     QElapsedTimer timer;
     timer.start();
-    for (const W* w : {&huge, &many, &nested}) {
+    for (const W* w : {&huge, &large, &many, &nested}) {
         const QImage image = play(w->placeable(0, 0, 100, 100, 96, 4), 96);
         QCOMPARE(image.size(), QSize(100, 100));
     }
