@@ -11,7 +11,7 @@ namespace platform::metafile {
 
 namespace {
 
-constexpr qint64 kMaxDibPixels = qint64(1) << 26;
+constexpr qint64 kMaxDibPixels = qint64(1) << 25;
 constexpr int kMaxDibSide = 65535;
 
 enum Compression : quint32 {

@@ -21,9 +21,17 @@ constexpr qint64 kMaxRecords = qint64(1) << 20;
 // shapes reaching past it are dropped (rectangles are clamped) so that the
 // rasterizer never works on huge geometry.
 constexpr double kCoordLimit = 1 << 20;
+// Work is counted roughly in nanoseconds of drawing: a pixel filled is one,
+// fixed costs per record, path element, character, font change and bitmap
+// pixel come on top. Past the budget the rest of the file is not played.
 constexpr double kWorkBudget = 4.0e9;
+constexpr double kRecordCost = 1000;
+constexpr double kPathElementCost = 100;
+constexpr double kCharacterCost = 5000;
+constexpr double kFontChangeCost = 100000;
+constexpr double kBitmapPixelCost = 4;
 constexpr std::size_t kMaxSavedStates = 1024;
-constexpr int kMaxRegionRects = 4096;
+constexpr int kMaxRegionRects = 1024;
 constexpr int kMaxPaletteEntries = 4096;
 constexpr double kMaxFontPixels = 16384;
 // Each new face name costs a font lookup; past this many a file's further
@@ -72,7 +80,7 @@ Player::Player(QImage& target, const Frame& frame, int objectCount)
     dc_.windowExt = dc_.viewportExt = QPointF(frame.bounds.width(), frame.bounds.height());
     logicalDpi_ = std::max(1, image_.logicalDpiY());
     const double pixels = double(frame.pixels.width()) * frame.pixels.height();
-    budget_ = std::max(kWorkBudget, 64.0 * pixels);
+    budget_ = std::max(kWorkBudget, 16.0 * pixels);
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -97,7 +105,7 @@ void Player::play(ByteReader r) {
         ByteReader p = r.take(qint64(words) * 2 - 6);
         if (function == kEof)
             break;
-        charge(16);
+        charge(kRecordCost);
         record(function, p, words);
     }
 }
@@ -170,7 +178,8 @@ QRect Player::deviceRect(const QRectF& r) const {
     return QRect(QPoint(l, t), QPoint(rr - 1, b - 1));
 }
 
-QRegion Player::toDevice(const QRegion& logical) const {
+QRegion Player::toDevice(const QRegion& logical) {
+    charge(double(logical.rectCount()) * logical.rectCount());
     if (logical.rectCount() > kMaxRegionRects) {
         const QRect b = logical.boundingRect();
         return deviceRect(mapRect(b.left(), b.top(), b.right() + 1.0, b.bottom() + 1.0));
@@ -396,7 +405,7 @@ void Player::drawPath(QPainterPath path, bool fill, bool stroke) {
     if (!withinLimits(bounds))
         return;
     const QRectF visible = bounds.intersected(QRectF(image_.rect()));
-    charge(visible.width() * visible.height() + path.elementCount());
+    charge(visible.width() * visible.height() + kPathElementCost * path.elementCount());
     if (!beginRop2())
         return;
     applyClip();
@@ -626,6 +635,10 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
     if (dc_.charExtra != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, dc_.charExtra * std::abs(m11_));
     const QFontMetricsF fm(font, &image_);
+    if (font != lastFont_) {
+        charge(kFontChangeCost);
+        lastFont_ = font;
+    }
 
     const std::vector<DecodedChar> chars = decodeString(text, lf.charset, lf.face);
     std::vector<double> advances;
@@ -673,7 +686,8 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
         break;
     }
     const double angle = lf.escapement / 10.0;
-    charge((std::abs(total) + em) * (fm.ascent() + fm.descent()));
+    charge((std::abs(total) + em) * (fm.ascent() + fm.descent()) +
+           kCharacterCost * double(chars.size()));
 
     painter_.save();
     if (box && (options & kEtoClipped))
@@ -712,6 +726,7 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
 
 void Player::blit(const QImage& source, QRect sourceRect, double x, double y, double w, double h,
                   quint32 rop) {
+    charge(kBitmapPixelCost * double(source.width()) * source.height());
     const QPointF a = map(x, y);
     const QPointF b = map(x + w, y + h);
     const bool flipX = b.x() < a.x();
@@ -1323,6 +1338,7 @@ void Player::createDibPatternBrush(ByteReader& p) {
         brush.color = 0x808080;
     } else {
         brush.pattern = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        charge(kBitmapPixelCost * double(image.width()) * image.height());
     }
     addObject(std::move(brush));
 }

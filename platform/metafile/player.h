@@ -104,7 +104,7 @@ private:
     QPointF map(double x, double y) const { return {x * m11_ + dx_, y * m22_ + dy_}; }
     QRectF mapRect(double left, double top, double right, double bottom) const;
     QRect deviceRect(const QRectF& r) const;
-    QRegion toDevice(const QRegion& logical) const;
+    QRegion toDevice(const QRegion& logical);
     bool withinLimits(const QRectF& device) const;
     void setExtent(QPointF& extent, double x, double y);
 
@@ -158,6 +158,7 @@ private:
     int logicalDpi_ = 96;
     int textDraws_ = 0;
     QSet<QString> faces_;
+    QFont lastFont_;
 };
 
 } // namespace platform::metafile

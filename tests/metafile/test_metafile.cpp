@@ -961,12 +961,21 @@ void TestMetafile::heavyFilesFinish() {
         nested.words(0x001E, {}).words(0x0415, {i % 100 + 1, i % 100 + 1, i % 100, i % 100});
     solid(nested, fileColor(kRed)).rectangle(0, 0, 100, 100);
 
+    // Text in ever new sizes and faces keeps the font machinery busy.
+    W fonts;
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray face = "Face" + QByteArray::number(i % 500);
+        fonts.font(-(5 + i % 3000), 400, face.constData()).select(0).textOut(i % 90, i % 90, "Hi");
+        fonts.deleteObject(0);
+    }
+
     QElapsedTimer timer;
     timer.start();
-    for (const W* w : {&huge, &large, &many, &nested}) {
+    for (const W* w : {&huge, &large, &many, &nested, &fonts}) {
         const QImage image = play(w->placeable(0, 0, 100, 100, 96, 4), 96);
         QCOMPARE(image.size(), QSize(100, 100));
     }
+    qInfo("heavy files took %lld ms", timer.elapsed());
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
 }
 
