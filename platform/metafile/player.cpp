@@ -737,6 +737,8 @@ void Player::blit(const QImage& source, QRect sourceRect, double x, double y, do
     const RopTable table = ropTable(rop);
     if (table == 0xAA) // leaves the destination alone
         return;
+    if (source.isNull() && ropUsesSource(table))
+        return; // copies within the picture itself are not replayed
 
     QImage piece;
     if (!source.isNull() && ropUsesSource(table)) {

@@ -512,6 +512,15 @@ void TestMetafile::drawing_data() {
         row("bits to device", w, kQuadProbes);
     }
     {
+        // Without a bitmap the source is the picture itself, which is not
+        // replayed; brush-only operations still paint.
+        W w;
+        solid(w, red).rectangle(0, 0, 100, 100).brush(0, blue).select(2);
+        w.record(0x0940, le32(0x00CC0020) + le16s({0, 0, 0, 50, 50, 0, 0}));
+        w.record(0x0940, le32(0x00F00021) + le16s({0, 0, 0, 50, 50, 50, 50}));
+        row("bit blit without bitmap", w, {at(25, 25, kRed), at(75, 75, kBlue)});
+    }
+    {
         // Only the upper half of a 2 x 4 bitmap, from its bottom-up origin.
         const QByteArray tall =
             W::dib(2, 4, 24, {}, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0, 0, 0, 0});
