@@ -76,8 +76,9 @@ QRgb premultipliedOpaque(QRgb c) {
 
 Player::Player(QImage& target, const Frame& frame, int objectCount)
     : image_(target), frame_(frame), objects_(std::size_t(std::max(objectCount, 0))) {
-    dc_.windowOrg = dc_.viewportOrg = frame.bounds.topLeft();
-    dc_.windowExt = dc_.viewportExt = QPointF(frame.bounds.width(), frame.bounds.height());
+    dc_.mapping.windowOrg = dc_.mapping.viewportOrg = frame.bounds.topLeft();
+    dc_.mapping.windowExt = dc_.mapping.viewportExt =
+        QPointF(frame.bounds.width(), frame.bounds.height());
     logicalDpi_ = std::max(1, image_.logicalDpiY());
     const double pixels = double(frame.pixels.width()) * frame.pixels.height();
     budget_ = std::max(kWorkBudget, 16.0 * pixels);
@@ -113,50 +114,7 @@ void Player::play(ByteReader r) {
 // ---------------------------------------------------------------- mapping
 
 void Player::updateMapping() {
-    double sx = 1;
-    double sy = 1;
-    auto fixed = [&](double unitsPerInch) {
-        sx = frame_.inch / unitsPerInch;
-        sy = -sx;
-    };
-    switch (dc_.mapMode) {
-    case kMmLoMetric:
-        fixed(254);
-        break;
-    case kMmHiMetric:
-        fixed(2540);
-        break;
-    case kMmLoEnglish:
-        fixed(100);
-        break;
-    case kMmHiEnglish:
-        fixed(1000);
-        break;
-    case kMmTwips:
-        fixed(1440);
-        break;
-    case kMmIsotropic:
-    case kMmAnisotropic:
-        sx = dc_.viewportExt.x() / dc_.windowExt.x();
-        sy = dc_.viewportExt.y() / dc_.windowExt.y();
-        if (dc_.mapMode == kMmIsotropic) {
-            const double m = std::min(std::abs(sx), std::abs(sy));
-            sx = std::copysign(m, sx);
-            sy = std::copysign(m, sy);
-        }
-        break;
-    default: // text mode: one logical unit per reference unit
-        break;
-    }
-    const double fx = frame_.pixels.width() / frame_.bounds.width();
-    const double fy = frame_.pixels.height() / frame_.bounds.height();
-    m11_ = sx * fx;
-    m22_ = sy * fy;
-    dx_ = (dc_.viewportOrg.x() - frame_.bounds.left() - dc_.windowOrg.x() * sx) * fx;
-    dy_ = (dc_.viewportOrg.y() - frame_.bounds.top() - dc_.windowOrg.y() * sy) * fy;
-    if (!std::isfinite(m11_) || !std::isfinite(m22_) || !std::isfinite(dx_) ||
-        !std::isfinite(dy_) || m11_ == 0 || m22_ == 0)
-        throw Error(kInvalidPicture);
+    t_ = deviceTransform(dc_.mapping, frame_);
 }
 
 void Player::setExtent(QPointF& extent, double x, double y) {
@@ -164,10 +122,6 @@ void Player::setExtent(QPointF& extent, double x, double y) {
         throw Error(kInvalidPicture);
     extent = QPointF(x, y);
     updateMapping();
-}
-
-QRectF Player::mapRect(double left, double top, double right, double bottom) const {
-    return QRectF(map(left, top), map(right, bottom)).normalized();
 }
 
 QRect Player::deviceRect(const QRectF& r) const {
@@ -338,7 +292,7 @@ bool Player::makePen(QPen& pen, bool& thin) const {
     const int style = dc_.pen.style & kPsStyleMask;
     if (style == kPsNull)
         return false;
-    double width = std::abs(dc_.pen.width * m11_);
+    double width = std::abs(dc_.pen.width * t_.m11);
     thin = width < 1.5;
     const double maxWidth = 4.0 * std::max(frame_.pixels.width(), frame_.pixels.height()) + 16;
     width = std::clamp(width, 1.0, maxWidth);
@@ -434,7 +388,7 @@ void Player::drawRectShape(int kind, ByteReader& p) {
     const int left = p.s16();
     QRectF r = mapRect(left, top, right, bottom);
     if ((dc_.pen.style & kPsStyleMask) == kPsInsideFrame) {
-        const double half = std::abs(dc_.pen.width * m11_) / 2;
+        const double half = std::abs(dc_.pen.width * t_.m11) / 2;
         if (half * 2 < r.width() && half * 2 < r.height())
             r.adjust(half, half, -half, -half);
     }
@@ -442,8 +396,8 @@ void Player::drawRectShape(int kind, ByteReader& p) {
     if (kind == kEllipse) {
         path.addEllipse(r);
     } else if (kind == kRoundRect) {
-        const double rx = std::min(std::abs(corner[0] * m11_) / 2, r.width() / 2);
-        const double ry = std::min(std::abs(corner[1] * m22_) / 2, r.height() / 2);
+        const double rx = std::min(std::abs(corner[0] * t_.m11) / 2, r.width() / 2);
+        const double ry = std::min(std::abs(corner[1] * t_.m22) / 2, r.height() / 2);
         path.addRoundedRect(r, rx, ry);
     } else {
         if (!withinLimits(r))
@@ -611,7 +565,7 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
     // A zero height asks for the default size, about 12 points.
     double em = lf.height == 0
                     ? 12.0 / 72.0 * frame_.pixels.height() / frame_.bounds.height() * frame_.inch
-                    : std::abs(lf.height * m22_);
+                    : std::abs(lf.height * t_.m22);
     if (!std::isfinite(em) || em < 0.5 || em > kMaxFontPixels)
         return;
     font.setPointSizeF(em * toPoints);
@@ -627,13 +581,13 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
     }
     if (lf.width != 0) {
         const QFontMetricsF fm(font, &image_);
-        const double wanted = std::abs(lf.width * m11_);
+        const double wanted = std::abs(lf.width * t_.m11);
         if (fm.averageCharWidth() > 0)
             font.setStretch(
                 std::clamp(int(std::lround(100 * wanted / fm.averageCharWidth())), 1, 4000));
     }
     if (dc_.charExtra != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, dc_.charExtra * std::abs(m11_));
+        font.setLetterSpacing(QFont::AbsoluteSpacing, dc_.charExtra * std::abs(t_.m11));
     const QFontMetricsF fm(font, &image_);
     if (font != lastFont_) {
         charge(kFontChangeCost);
@@ -650,7 +604,7 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
             double a = 0;
             for (int i = 0; i < ch.bytes && at < dx.size(); ++i, ++at)
                 a += dx[at];
-            a *= std::abs(m11_);
+            a *= std::abs(t_.m11);
             advances.push_back(a);
             total += a;
         }
@@ -720,7 +674,7 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
             move = 0;
         const double rad = angle * std::numbers::pi / 180;
         const QPointF end = origin + QPointF(std::cos(rad), -std::sin(rad)) * move;
-        dc_.position = QPointF((end.x() - dx_) / m11_, (end.y() - dy_) / m22_);
+        dc_.position = t_.unmap(end);
     }
 }
 
@@ -829,11 +783,9 @@ void Player::ropRegion(const QRegion& region, quint32 rop) {
     const DeviceContext keep = dc_;
     clipTo(region, true);
     const QRect b = region.boundingRect();
-    const double l = (b.left() - dx_) / m11_;
-    const double t = (b.top() - dy_) / m22_;
-    const double r = (b.right() + 1 - dx_) / m11_;
-    const double bt = (b.bottom() + 1 - dy_) / m22_;
-    blit(QImage(), QRect(), l, t, r - l, bt - t, rop);
+    const QPointF from = t_.unmap(QPointF(b.left(), b.top()));
+    const QPointF to = t_.unmap(QPointF(b.right() + 1, b.bottom() + 1));
+    blit(QImage(), QRect(), from.x(), from.y(), to.x() - from.x(), to.y() - from.y(), rop);
     dc_ = keep;
     clipDirty_ = true;
 }
@@ -863,44 +815,44 @@ void Player::record(quint16 function, ByteReader& p, quint32 words) {
         break;
     }
     case kSetMapMode:
-        dc_.mapMode = p.u16();
+        dc_.mapping.mode = p.u16();
         updateMapping();
         break;
     case kSetWindowOrg: {
         const int y = p.s16();
-        dc_.windowOrg = QPointF(p.s16(), y);
+        dc_.mapping.windowOrg = QPointF(p.s16(), y);
         updateMapping();
         break;
     }
     case kSetWindowExt: {
         const int y = p.s16();
         const int x = p.s16();
-        setExtent(dc_.windowExt, x, y);
+        setExtent(dc_.mapping.windowExt, x, y);
         break;
     }
     case kSetViewportOrg: {
         const int y = p.s16();
-        dc_.viewportOrg = QPointF(p.s16(), y);
+        dc_.mapping.viewportOrg = QPointF(p.s16(), y);
         updateMapping();
         break;
     }
     case kSetViewportExt: {
         const int y = p.s16();
         const int x = p.s16();
-        setExtent(dc_.viewportExt, x, y);
+        setExtent(dc_.mapping.viewportExt, x, y);
         break;
     }
     case kOffsetWindowOrg: {
         const int y = p.s16();
         const int x = p.s16();
-        dc_.windowOrg += QPointF(x, y);
+        dc_.mapping.windowOrg += QPointF(x, y);
         updateMapping();
         break;
     }
     case kOffsetViewportOrg: {
         const int y = p.s16();
         const int x = p.s16();
-        dc_.viewportOrg += QPointF(x, y);
+        dc_.mapping.viewportOrg += QPointF(x, y);
         updateMapping();
         break;
     }
@@ -912,7 +864,8 @@ void Player::record(quint16 function, ByteReader& p, quint32 words) {
         const int xNum = p.s16();
         if (xDenom == 0 || yDenom == 0)
             throw Error(kInvalidPicture);
-        QPointF& ext = function == kScaleWindowExt ? dc_.windowExt : dc_.viewportExt;
+        QPointF& ext =
+            function == kScaleWindowExt ? dc_.mapping.windowExt : dc_.mapping.viewportExt;
         setExtent(ext, ext.x() * xNum / xDenom, ext.y() * yNum / yDenom);
         break;
     }
@@ -958,8 +911,8 @@ void Player::record(quint16 function, ByteReader& p, quint32 words) {
         const int y = p.s16();
         const int x = p.s16();
         if (dc_.clipped) {
-            dc_.clip.translate(int(std::lround(clampCoord(x * m11_))),
-                               int(std::lround(clampCoord(y * m22_))));
+            dc_.clip.translate(int(std::lround(clampCoord(x * t_.m11))),
+                               int(std::lround(clampCoord(y * t_.m22))));
             clipDirty_ = true;
         }
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bytereader.h"
+#include "mapping.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,13 +17,6 @@
 #include <vector>
 
 namespace platform::metafile {
-
-// Where the picture's reference rectangle lands in the output image.
-struct Frame {
-    QRectF bounds;      // reference rectangle in the file's units
-    double inch = 1440; // file units per inch
-    QSize pixels;       // output image size
-};
 
 struct PenObject {
     int style = 0;
@@ -63,11 +57,7 @@ using GdiObject = std::variant<std::monostate, PenObject, BrushObject, FontObjec
 
 // Drawing state that SaveDC/RestoreDC keep.
 struct DeviceContext {
-    int mapMode = 8;
-    QPointF windowOrg;
-    QPointF windowExt;
-    QPointF viewportOrg;
-    QPointF viewportExt;
+    Mapping mapping;
     PenObject pen;
     BrushObject brush;
     FontObject font;
@@ -101,8 +91,10 @@ private:
 
     // Mapping.
     void updateMapping();
-    QPointF map(double x, double y) const { return {x * m11_ + dx_, y * m22_ + dy_}; }
-    QRectF mapRect(double left, double top, double right, double bottom) const;
+    QPointF map(double x, double y) const { return t_.map(x, y); }
+    QRectF mapRect(double left, double top, double right, double bottom) const {
+        return t_.mapRect(left, top, right, bottom);
+    }
     QRect deviceRect(const QRectF& r) const;
     QRegion toDevice(const QRegion& logical);
     bool withinLimits(const QRectF& device) const;
@@ -151,7 +143,7 @@ private:
     std::vector<GdiObject> objects_;
     DeviceContext dc_;
     std::vector<DeviceContext> saved_;
-    double m11_ = 1, m22_ = 1, dx_ = 0, dy_ = 0;
+    DeviceTransform t_;
     double work_ = 0;
     double budget_ = 0;
     bool clipDirty_ = true;

@@ -416,6 +416,21 @@ void TestMetafile::drawing_data() {
         row("fill region", w, {at(40, 40, kBlue), at(70, 70, kClear)});
     }
 
+    {
+        // Region at 10..50 over a red fill on the right: painted with the
+        // current brush, framed 4 units wide with another, then inverted.
+        QByteArray region = le16s({0, 6}) + le32(0) + le16s({0, 1, 0, 10, 10, 50, 50});
+        region += le16s({2, 10, 50, 10, 50, 2});
+        W w;
+        w.brush(0, red).select(0).nullPen().select(1).rectangle(30, 0, 100, 100);
+        w.record(0x06FF, region).brush(0, green).select(3).words(0x012B, {2});
+        w.brush(0, blue).record(0x0429, le16s({2, 4, 4, 4}));
+        w.words(0x012A, {2});
+        row("paint, frame and invert region", w,
+            {at(20, 20, qRgb(255, 0, 255)), at(12, 30, kYellow), at(40, 40, qRgb(255, 0, 255)),
+             at(47, 30, kYellow), at(70, 30, kRed), at(5, 5, kClear)});
+    }
+
     // Mapping.
     {
         W w;
