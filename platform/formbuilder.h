@@ -53,8 +53,12 @@ QColor colorFromBgr(std::uint32_t bgr);
 // The controls of one window, by designer name.
 class Controls {
 public:
+    // A name or kind that the layout does not have is a fault of the program.
     template <typename Control> Control* get(const char* name) const {
-        return qobject_cast<Control*>(byName_.value(QString::fromLatin1(name)));
+        auto* control = qobject_cast<Control*>(byName_.value(QString::fromLatin1(name)));
+        if (!control)
+            qFatal("layout has no control %s of that kind", name);
+        return control;
     }
 
 private:

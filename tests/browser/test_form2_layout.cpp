@@ -56,6 +56,10 @@ private slots:
         QVERIFY(form_->isMaximized());
         QCOMPARE(form_->windowIcon().availableSizes().size() >= 3, true);
         QVERIFY(form_->windowIcon().availableSizes().contains(QSize(32, 32)));
+        // "MS Sans Serif" 8.25 pt, in the face that stands in for it.
+        const QFont font = named("Filelistbox")->font();
+        QCOMPARE(font.pointSizeF(), 8.25);
+        QCOMPARE(QFontInfo(font).family(), QString("Liberation Sans"));
         // The client area keeps the button-face colour.
         QCOMPARE(form_->centralWidget()->palette().color(form_->centralWidget()->backgroundRole()),
                  QApplication::palette().color(QPalette::Button));
