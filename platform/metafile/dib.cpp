@@ -3,6 +3,9 @@
 #include "../error.h"
 #include "bytereader.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <algorithm>
 #include <bit>
 #include <vector>
@@ -232,7 +235,15 @@ DibImage decodeDib(QByteArrayView bytes, int colorUsage, const PaletteLookup& pa
     if (compression == kBiJpeg || compression == kBiPng) {
         const qint64 n =
             imageSize != 0 ? std::min<qint64>(imageSize, r.remaining()) : r.remaining();
-        QImage decoded = QImage::fromData(r.bytes(n));
+        const QByteArray data = r.bytes(n).toByteArray();
+        QBuffer buffer;
+        buffer.setData(data);
+        QImageReader reader(&buffer);
+        reader.setAllocationLimit(int(kMaxDibPixels * 4 / (1024 * 1024)));
+        const QSize size = reader.size();
+        if (size.isValid() && qint64(size.width()) * size.height() > kMaxDibPixels)
+            throw Error(kOutOfMemory);
+        const QImage decoded = reader.read();
         if (decoded.isNull())
             throw Error(kInvalidPicture);
         result.image = decoded.convertToFormat(QImage::Format_ARGB32);

@@ -68,12 +68,12 @@ MetafileWriter& MetafileWriter::polygon(std::initializer_list<int> xy, quint16 f
 }
 
 MetafileWriter& MetafileWriter::font(int height, int weight, const char* face, int escapement,
-                                     int italic, int underline, int strikeOut) {
+                                     int italic, int underline, int strikeOut, int charset) {
     QByteArray p = wordBytes({height, 0, escapement, escapement, weight});
     p.append(char(italic));
     p.append(char(underline));
     p.append(char(strikeOut));
-    p.append(char(0)); // charset
+    p.append(char(charset));
     p.append(QByteArray(4, '\0'));
     QByteArray name(face);
     name.append('\0');

@@ -3,6 +3,7 @@
 #include "error.h"
 #include "metafile/metafile.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
@@ -545,6 +546,23 @@ void TestMetafile::drawing_data() {
         row("bitmap source rectangle", w, kQuadProbes);
     }
     {
+        // Compressed bits handed over as a whole PNG file.
+        QImage quad(2, 2, QImage::Format_RGB32);
+        quad.setPixel(0, 0, kRed);
+        quad.setPixel(1, 0, kGreen);
+        quad.setPixel(0, 1, kBlue);
+        quad.setPixel(1, 1, kWhite);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        quad.save(&buffer, "PNG");
+        QByteArray dib = le32(40) + le32(2) + le32(2) + le16s({1, 0}) + le32(5) +
+                         le32(quint32(png.size())) + QByteArray(16, '\0');
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, dib + png);
+        row("bitmap as png", w, kQuadProbes);
+    }
+    {
         // Colour table of palette indices.
         W w;
         w.record(0x00F7, le16s({0x0300, 4}) + le32(0x0000FF) + le32(0x00FF00) + le32(0xFF0000) +
@@ -721,6 +739,20 @@ void TestMetafile::fontHeightsAndFaces() {
     QVERIFY(inkCount(render(-30, "Arial", 400, 0, 1)) > regular);
     QVERIFY(inkCount(render(-30, "Arial", 400, 0, 0, 1)) > regular);
     QVERIFY(render(-30, "Arial", 400, 1) != render(-30, "Arial"));
+
+    // Strings are in the font's character set: 0xC4 is a capital A with
+    // diaeresis in the western one and a capital De in the Cyrillic one.
+    auto letter = [](int charset) {
+        W w;
+        w.words(0x0102, {1}).font(-40, 400, "Arial", 0, 0, 0, 0, charset).select(0);
+        w.textOut(5, 5, "\xC4");
+        return play(w.placeable(0, 0, 100, 100, 96, 4), 96);
+    };
+    const QImage western = letter(0);
+    const QImage cyrillic = letter(204);
+    QVERIFY(inkCount(western) > 0 && inkCount(cyrillic) > 0);
+    QVERIFY(western != cyrillic);
+    QVERIFY(inkBounds(western).top() < inkBounds(cyrillic).top()); // the dots sit above
 }
 
 // -------------------------------------------------------------- raster ops
