@@ -5,8 +5,6 @@
 #include "records.h"
 #include "text.h"
 
-#include <QFontMetricsF>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
