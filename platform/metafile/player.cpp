@@ -23,6 +23,8 @@ Player::Player(QImage& target, const Frame& frame, int objectCount)
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
     painter_.setRenderHint(QPainter::TextAntialiasing);
+    for (int i = 0; i < int(objects_.size()); ++i)
+        freeSlots_.insert(freeSlots_.end(), i);
     updateMapping();
 }
 
@@ -106,13 +108,19 @@ QColor Player::color(quint32 ref) const {
 }
 
 void Player::addObject(GdiObject object) {
-    for (GdiObject& slot : objects_) {
-        if (std::holds_alternative<std::monostate>(slot)) {
-            slot = std::move(object);
-            return;
-        }
-    }
     // A full table drops the object, as the original player does.
+    if (freeSlots_.empty())
+        return;
+    const int slot = *freeSlots_.begin();
+    freeSlots_.erase(freeSlots_.begin());
+    objects_[std::size_t(slot)] = std::move(object);
+}
+
+void Player::deleteObject(int index) {
+    GdiObject& o = objectAt(index);
+    if (!std::holds_alternative<std::monostate>(o))
+        freeSlots_.insert(index);
+    o = std::monostate();
 }
 
 GdiObject& Player::objectAt(int index) {
@@ -672,7 +680,7 @@ void Player::record(quint16 function, ByteReader& p, quint32 words) {
         selectObject(p.u16());
         break;
     case kDeleteObject:
-        objectAt(p.u16()) = std::monostate();
+        deleteObject(p.u16());
         break;
     case kSelectPalette: {
         GdiObject& o = objectAt(p.u16());
@@ -700,6 +708,7 @@ void Player::record(quint16 function, ByteReader& p, quint32 words) {
         break;
     }
     case kResizePalette:
+        charge(kMaxPaletteEntries);
         if (dc_.palette)
             dc_.palette->entries.resize(std::size_t(std::min<int>(p.u16(), kMaxPaletteEntries)),
                                         qRgb(0, 0, 0));
@@ -864,6 +873,7 @@ void Player::createRegion(ByteReader& p) {
                 p.s16();
             p.u16(); // count repeated
         }
+        charge(double(std::min(rects, kMaxRegionRects)) * std::min(rects, kMaxRegionRects));
         if (rects > kMaxRegionRects)
             region.region = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     }

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -104,6 +105,7 @@ private:
     QColor color(quint32 ref) const;
     QRgb paletteColor(quint16 index) const;
     void addObject(GdiObject object);
+    void deleteObject(int index);
     GdiObject& objectAt(int index);
     void selectObject(int index);
 
@@ -141,6 +143,7 @@ private:
     Frame frame_;
     QPainter painter_;
     std::vector<GdiObject> objects_;
+    std::set<int> freeSlots_; // new objects take the lowest
     DeviceContext dc_;
     std::vector<DeviceContext> saved_;
     DeviceTransform t_;

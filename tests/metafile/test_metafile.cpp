@@ -1025,10 +1025,18 @@ void TestMetafile::heavyFilesFinish() {
         fonts.deleteObject(0);
     }
 
+    // A full object table of the largest size, then objects it must drop.
+    W objects;
+    for (int i = 0; i < 65535 + 100000; ++i)
+        objects.pen(0, 1, 0);
+    objects.deleteObject(65534).brush(0, fileColor(kRed)).select(65534).rectangle(0, 0, 100, 100);
+
     QElapsedTimer timer;
     timer.start();
-    for (const W* w : {&huge, &large, &many, &nested, &fonts}) {
-        const QImage image = play(w->placeable(0, 0, 100, 100, 96, 4), 96);
+    const std::pair<const W*, int> files[] = {{&huge, 4},   {&large, 4}, {&many, 4},
+                                              {&nested, 4}, {&fonts, 4}, {&objects, 65535}};
+    for (const auto& [w, count] : files) {
+        const QImage image = play(w->placeable(0, 0, 100, 100, 96, count), 96);
         QCOMPARE(image.size(), QSize(100, 100));
     }
     qInfo("heavy files took %lld ms", timer.elapsed());
