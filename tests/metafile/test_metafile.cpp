@@ -164,6 +164,7 @@ private slots:
     void fontHeightsAndFaces();
     void rasterOps_data();
     void rasterOps();
+    void maskPairKeepsBackground();
     void objectTable();
     void badFiles_data();
     void badFiles();
@@ -802,7 +803,9 @@ void TestMetafile::rasterOps() {
     const QImage image = canvas(w);
     QCOMPARE(QColor(image.pixel(25, 25)), QColor(expected));
     QCOMPARE(QColor(image.pixel(75, 75)), QColor(qRgb(0xF0, 0x0F, 0x55)));
+}
 
+void TestMetafile::maskPairKeepsBackground() {
     // The classic mask pair on an empty canvas: where the mask is white the
     // background stays untouched, so it stays transparent.
     W mask;
