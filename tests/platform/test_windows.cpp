@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -127,6 +128,18 @@ private slots:
         QVERIFY(arguments.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(arguments.readAll()), "1\n" + target + "\n");
         QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
+    }
+
+    void endOfProgramClosesEveryWindowAndEndsTheLoop() {
+        QWidget main, about;
+        main.show();
+        about.show();
+        QEventLoop loop;
+        QTimer::singleShot(0, [] { platform::QtDesktop().endProgram(); });
+        QTimer::singleShot(5000, [&] { loop.exit(99); });
+        QCOMPARE(loop.exec(), 0);
+        QVERIFY(!main.isVisible());
+        QVERIFY(!about.isVisible());
     }
 
     void shellThatCannotStartFailsWith53() {
