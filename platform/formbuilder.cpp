@@ -63,8 +63,8 @@ QWidget* childArea(QWidget* container) {
     return container;
 }
 
-void applyProperties(QWidget* control, const ControlSpec& spec) {
-    const ControlProperties& stored = spec.properties;
+void applyProperties(QWidget* control, const ControlSpec& row) {
+    const ControlProperties& stored = row.properties;
     if (auto* frame = qobject_cast<Frame*>(control); frame && stored.caption)
         frame->setCaption(QString::fromUtf8(stored.caption));
     if (auto* combo = qobject_cast<QComboBox*>(control); combo && stored.text)
@@ -77,8 +77,8 @@ void applyProperties(QWidget* control, const ControlSpec& spec) {
     }
     if (auto* image = qobject_cast<ImageControl*>(control)) {
         image->setStretch(stored.stretch);
-        image->setLeft(float(spec.rect.left));
-        image->setTop(float(spec.rect.top));
+        image->setLeft(float(row.rect.left));
+        image->setTop(float(row.rect.top));
         if (stored.picture)
             image->setPicture(stored.picture());
     }
@@ -91,21 +91,22 @@ void applyProperties(QWidget* control, const ControlSpec& spec) {
 Controls buildControls(QWidget* clientArea, std::span<const ControlSpec> layout) {
     Controls controls;
     std::vector<std::pair<int, QWidget*>> tabStops;
-    for (const ControlSpec& spec : layout) {
-        QWidget* container = spec.container ? controls.byName_.value(spec.container) : clientArea;
-        Q_ASSERT_X(container, spec.name, "container listed after its control");
-        QWidget* control = create(spec.kind);
-        control->setObjectName(QString::fromLatin1(spec.name));
+    for (const ControlSpec& row : layout) {
+        QWidget* container = row.container ? controls.byName_.value(row.container) : clientArea;
+        if (!container)
+            qFatal("layout lists %s before its container", row.name);
+        QWidget* control = create(row.kind);
+        control->setObjectName(QString::fromLatin1(row.name));
         control->setParent(childArea(container));
-        control->setGeometry(pixelsFromTwips(spec.rect));
-        applyProperties(control, spec);
+        control->setGeometry(pixelsFromTwips(row.rect));
+        applyProperties(control, row);
         controls.byName_.insert(control->objectName(), control);
-        if (spec.tabIndex != kNoTabIndex && control->focusPolicy() != Qt::NoFocus)
-            tabStops.emplace_back(spec.tabIndex, control);
+        if (row.tabIndex != kNoTabIndex && control->focusPolicy() != Qt::NoFocus)
+            tabStops.emplace_back(row.tabIndex, control);
     }
     // Qt stacks later siblings on top; the layout puts the first listed in front.
-    for (auto row = layout.rbegin(); row != layout.rend(); ++row)
-        controls.byName_.value(row->name)->raise();
+    for (auto later = layout.rbegin(); later != layout.rend(); ++later)
+        controls.byName_.value(later->name)->raise();
     std::sort(tabStops.begin(), tabStops.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabStops.size(); ++i)
