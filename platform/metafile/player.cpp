@@ -18,7 +18,7 @@ Player::Player(QImage& target, const Frame& frame, int objectCount)
         QPointF(frame.bounds.width(), frame.bounds.height());
     logicalDpi_ = std::max(1, image_.logicalDpiY());
     const double pixels = double(frame.pixels.width()) * frame.pixels.height();
-    budget_ = std::max(kWorkBudget, 16.0 * pixels);
+    budget_ = std::max(kWorkBudget, 4.0 * pixels);
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -18,7 +18,7 @@ constexpr double kCoordLimit = 1 << 20;
 // Work is counted roughly in nanoseconds of drawing: a pixel filled is one,
 // fixed costs per record, path element, character, font change and bitmap
 // pixel come on top. Past the budget the rest of the file is not played.
-constexpr double kWorkBudget = 4.0e9;
+constexpr double kWorkBudget = 1.0e9;
 constexpr double kRecordCost = 1000;
 constexpr double kPathElementCost = 100;
 constexpr double kCharacterCost = 5000;
