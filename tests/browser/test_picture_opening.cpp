@@ -116,6 +116,10 @@ private slots:
         write(folder_ + "/huge.bmp", hugeBmpHeader());
         write(folder_ + "/deleted.bmp", QByteArray());
         QFile::copy(folder_ + "/quadrants.bmp", folder_ + "/locked.bmp");
+        QVERIFY(QFile::copy(TARVOLA_METAFILE_FIXTURES "/inkscape.wmf", folder_ + "/drawing.wmf"));
+        QFile drawing(folder_ + "/drawing.wmf");
+        QVERIFY(drawing.open(QIODevice::ReadOnly));
+        write(folder_ + "/cut.wmf", drawing.read(drawing.size() / 2));
         QFile::setPermissions(folder_ + "/locked.bmp", QFileDevice::WriteOwner);
     }
 
@@ -174,6 +178,7 @@ private slots:
         QTest::newRow("header claiming 60000 by 60000") << "huge.bmp";
         QTest::newRow("deleted after listing") << "deleted.bmp";
         QTest::newRow("unreadable") << "locked.bmp";
+        QTest::newRow("a metafile cut short") << "cut.wmf";
     }
     void badFileGivesOneBoxAndKeepsTheViews() {
         QFETCH(QString, name);
@@ -194,6 +199,15 @@ private slots:
         QCOMPARE(fullSize()->picture().cacheKey(), fullSizeBefore);
         if (name == "deleted.bmp")
             write(folder_ + "/deleted.bmp", QByteArray());
+    }
+
+    void metafileShowsAtItsNaturalSize() {
+        pick("drawing.wmf");
+        QVERIFY(desktop().boxes.isEmpty());
+        // 400 by 300 pixels at 96 DPI, drawn over a transparent ground.
+        QCOMPARE(fullSize()->size(), QSize(400, 300));
+        QCOMPARE(preview()->picture().size(), QSize(137, 129));
+        QVERIFY(preview()->picture().pixel(68, 64) != 0u);
     }
 
     void failureBeforeAnyPictureLeavesBothViewsEmpty() {
