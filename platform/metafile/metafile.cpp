@@ -51,11 +51,9 @@ QRectF standardFrame(ByteReader r) {
     std::optional<QPointF> origin;
     std::optional<QPointF> extent;
     while (!r.atEnd() && !extent) {
-        const quint32 words = r.u32();
-        const quint16 function = r.u16();
-        if (words < 3)
-            throw Error(kInvalidPicture);
-        ByteReader p = r.take(qint64(words) * 2 - 6);
+        RawRecord record = readRecord(r);
+        const quint16 function = record.function;
+        ByteReader& p = record.parameters;
         if (function == kEof)
             break;
         if (function == kSetWindowOrg || function == kSetWindowExt) {

@@ -38,15 +38,11 @@ void Player::play(ByteReader r) {
     while (!r.atEnd()) {
         if (++count > kMaxRecords || work_ > budget_)
             break;
-        const quint32 words = r.u32();
-        const quint16 function = r.u16();
-        if (words < 3)
-            throw Error(kInvalidPicture);
-        ByteReader p = r.take(qint64(words) * 2 - 6);
-        if (function == kEof)
+        RawRecord next = readRecord(r);
+        if (next.function == kEof)
             break;
         charge(kRecordCost);
-        record(function, p, words);
+        record(next.function, next.parameters, next.words);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bytereader.h"
+
 #include <QtGlobal>
 
 namespace platform::metafile {
@@ -168,5 +170,24 @@ enum RasterOp : quint32 {
     kBlackness = 0x00000042,
     kWhiteness = 0x00FF0062,
 };
+
+// One record: its size in 16-bit words, its function and its parameters.
+struct RawRecord {
+    quint32 words = 0;
+    quint16 function = 0;
+    ByteReader parameters;
+};
+
+// Reads the next record off r. A size smaller than the record's own frame, or
+// reaching past the end, is a bad file.
+inline RawRecord readRecord(ByteReader& r) {
+    RawRecord record;
+    record.words = r.u32();
+    record.function = r.u16();
+    if (record.words < 3)
+        throw Error(kInvalidPicture);
+    record.parameters = r.take(qint64(record.words) * 2 - 6);
+    return record;
+}
 
 } // namespace platform::metafile
