@@ -5,6 +5,7 @@
 #include "platform/frame.h"
 #include "platform/imagecontrol.h"
 #include "platform/picturebox.h"
+#include "support/asnobody.h"
 #include "support/formprobe.h"
 #include "support/recordingdesktop.h"
 
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/fsuid.h>
 #include <unistd.h>
 
 namespace {
@@ -55,19 +55,6 @@ QByteArray hugeBmpHeader() {
     bytes[28] = 24;
     return bytes;
 }
-
-// Opens the file with the file-system rights of an ordinary user.
-class OrdinaryUser {
-public:
-    OrdinaryUser() : previous_(geteuid() == 0 ? setfsuid(65534) : -1) {}
-    ~OrdinaryUser() {
-        if (previous_ >= 0)
-            setfsuid(uid_t(previous_));
-    }
-
-private:
-    int previous_;
-};
 
 } // namespace
 
@@ -188,7 +175,7 @@ private slots:
         if (name == "deleted.bmp")
             QVERIFY(QFile::remove(folder_ + "/deleted.bmp"));
         {
-            const OrdinaryUser user;
+            const AsNobody user;
             pick(name);
         }
         QCOMPARE(desktop().boxes.size(), 1);

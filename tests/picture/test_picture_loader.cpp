@@ -1,6 +1,7 @@
 #include "picture/picturefixtures.h"
 #include "platform/error.h"
 #include "platform/picture.h"
+#include "support/asnobody.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,21 +35,6 @@ int errorNumberOf(const QString& path) {
         return error.number();
     }
 }
-
-// File access on this thread as another user: root reads any file otherwise.
-class AsNobody {
-public:
-    AsNobody() : previous_(geteuid() == 0 ? setfsuid(65534) : -1) {}
-    ~AsNobody() {
-        if (previous_ >= 0)
-            setfsuid(uid_t(previous_));
-    }
-    AsNobody(const AsNobody&) = delete;
-    AsNobody& operator=(const AsNobody&) = delete;
-
-private:
-    int previous_;
-};
 
 bool near(QRgb actual, QRgb expected, int tolerance) {
     if (qAlpha(expected) == 0)
