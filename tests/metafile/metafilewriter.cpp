@@ -24,6 +24,30 @@ QByteArray wordBytes(std::initializer_list<int> params) {
     return out;
 }
 
+// A BITMAPINFOHEADER and its colour table.
+QByteArray dibHeader(int width, int height, int bpp, quint32 compression, quint32 imageSize,
+                     const QList<QRgb>& palette) {
+    QByteArray out;
+    put32(out, 40);
+    put32(out, quint32(width));
+    put32(out, quint32(height));
+    put16(out, 1);
+    put16(out, bpp);
+    put32(out, compression);
+    put32(out, imageSize);
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, quint32(palette.size()));
+    put32(out, 0);
+    for (const QRgb c : palette) {
+        out.append(char(qBlue(c)));
+        out.append(char(qGreen(c)));
+        out.append(char(qRed(c)));
+        out.append('\0');
+    }
+    return out;
+}
+
 } // namespace
 
 MetafileWriter& MetafileWriter::rawSize(quint32 sizeWords, quint16 function,
@@ -167,24 +191,7 @@ QByteArray MetafileWriter::placeable(int left, int top, int right, int bottom, i
 
 QByteArray MetafileWriter::dib(int width, int height, int bpp, const QList<QRgb>& palette,
                                const QList<quint32>& pixels, bool topDown) {
-    QByteArray out;
-    put32(out, 40);
-    put32(out, quint32(width));
-    put32(out, quint32(topDown ? -height : height));
-    put16(out, 1);
-    put16(out, bpp);
-    put32(out, 0); // uncompressed
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, quint32(palette.size()));
-    put32(out, 0);
-    for (const QRgb c : palette) {
-        out.append(char(qBlue(c)));
-        out.append(char(qGreen(c)));
-        out.append(char(qRed(c)));
-        out.append('\0');
-    }
+    QByteArray out = dibHeader(width, topDown ? -height : height, bpp, 0, 0, palette);
     const int stride = ((width * bpp + 31) / 32) * 4;
     for (int i = 0; i < height; ++i) {
         const int row = topDown ? i : height - 1 - i;
@@ -221,23 +228,6 @@ QByteArray MetafileWriter::dib(int width, int height, int bpp, const QList<QRgb>
 
 QByteArray MetafileWriter::rleDib(int width, int height, int bpp, const QList<QRgb>& palette,
                                   const QByteArray& stream) {
-    QByteArray out;
-    put32(out, 40);
-    put32(out, quint32(width));
-    put32(out, quint32(height));
-    put16(out, 1);
-    put16(out, bpp);
-    put32(out, bpp == 8 ? 1 : 2);
-    put32(out, quint32(stream.size()));
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, quint32(palette.size()));
-    put32(out, 0);
-    for (const QRgb c : palette) {
-        out.append(char(qBlue(c)));
-        out.append(char(qGreen(c)));
-        out.append(char(qRed(c)));
-        out.append('\0');
-    }
-    return out + stream;
+    return dibHeader(width, height, bpp, bpp == 8 ? 1 : 2, quint32(stream.size()), palette) +
+           stream;
 }
