@@ -44,7 +44,13 @@ int openFailure(int code, const QString& path) {
     }
 }
 
-QByteArray readFile(const QString& path) {
+// A picture file's content and the format its first bytes announce.
+struct PictureFile {
+    PictureFormat format = PictureFormat::Unknown;
+    QByteArray bytes;
+};
+
+PictureFile readFile(const QString& path) {
     // Opened by hand: QFile reports every refusal alike, and a pipe put in the
     // file's place must not block the window.
     const int descriptor =
@@ -60,15 +66,15 @@ QByteArray readFile(const QString& path) {
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
         throw Error(kPathFileAccessError);
     // Content that is no picture is refused before the rest is read.
-    const QByteArray head = file.peek(kHeaderBytes);
-    if (recogniseFormat(head) == PictureFormat::Unknown)
+    const PictureFormat format = recogniseFormat(file.peek(kHeaderBytes));
+    if (format == PictureFormat::Unknown)
         throw Error(kInvalidPicture);
     if (file.size() > kMaximumPictureBytes)
         throw Error(kOutOfMemory);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Error(kPathFileAccessError);
-    return bytes;
+    return {format, bytes};
 }
 
 const char* readerFormat(PictureFormat format) {
@@ -181,11 +187,10 @@ Picture loadPicture(const QString& path) {
     if (path.isEmpty())
         return {};
     QImageReader::setAllocationLimit(int(kMaximumPictureBytes / (1024 * 1024)));
-    const QByteArray bytes = readFile(path);
-    const PictureFormat format = recogniseFormat(bytes);
-    if (format == PictureFormat::Wmf)
-        return metafile::play(bytes, screenDotsPerInch());
-    return decode(format, bytes);
+    const PictureFile file = readFile(path);
+    if (file.format == PictureFormat::Wmf)
+        return metafile::play(file.bytes, screenDotsPerInch());
+    return decode(file.format, file.bytes);
 }
 
 } // namespace platform
