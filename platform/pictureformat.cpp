@@ -28,7 +28,6 @@ public:
     std::optional<quint32> le16(qint64 offset) const { return read(offset, 2, false); }
     std::optional<quint32> le32(qint64 offset) const { return read(offset, 4, false); }
     std::optional<quint32> be16(qint64 offset) const { return read(offset, 2, true); }
-    std::optional<quint32> be32(qint64 offset) const { return read(offset, 4, true); }
     QByteArrayView view() const { return bytes_; }
 
 private:
