@@ -1,6 +1,6 @@
 #include "browser/form2.h"
-#include "platform/fonts.h"
-#include "platform/windowslot.h"
+#include "platform/desktop/fonts.h"
+#include "platform/window/windowslot.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 // prints each as "name: value". Every figure is a ratio of two measurements
 // taken in the same run, so that the machine's speed cancels out.
 #include "browser/form2.h"
-#include "platform/filelistbox.h"
-#include "platform/fonts.h"
+#include "platform/controls/filelistbox.h"
+#include "platform/desktop/fonts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,20 +2,20 @@
 
 #include "app/producttitle.h"
 #include "assets.h"
-#include "platform/desktop.h"
-#include "platform/dirlistbox.h"
-#include "platform/dispatch.h"
-#include "platform/drivelistbox.h"
-#include "platform/filelistbox.h"
-#include "platform/folders.h"
-#include "platform/formbuilder.h"
-#include "platform/frame.h"
-#include "platform/imagecontrol.h"
-#include "platform/picture.h"
-#include "platform/picturebox.h"
-#include "platform/skiponerror.h"
-#include "platform/taskbar.h"
-#include "platform/twips.h"
+#include "platform/builder/formbuilder.h"
+#include "platform/controls/dirlistbox.h"
+#include "platform/controls/drivelistbox.h"
+#include "platform/controls/filelistbox.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/imagecontrol.h"
+#include "platform/controls/picturebox.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/folders.h"
+#include "platform/desktop/taskbar.h"
+#include "platform/picture/picture.h"
+#include "platform/window/dispatch.h"
+#include "platform/window/skiponerror.h"
+#include "platform/window/twips.h"
 
 #include <QComboBox>
 #include <QScrollBar>
@@ -27,7 +27,7 @@ namespace {
 using platform::ControlKind;
 
 // clang-format off
-const platform::ControlSpec kLayout[] = {
+const platform::LayoutRow kLayout[] = {
     {"Frame2",        ControlKind::Frame,               nullptr,    {2400, 0, 9495, 7935},    6, {.caption = "Nome do Arquivo"}},
     {"Picture1",      ControlKind::PictureBox,          "Frame2",   {0, 240, 9255, 7455},     9, {.backColor = 0x00000000, .picture = &assets::titlePicture}},
     {"scrollpicture", ControlKind::Image,               "Picture1", {0, 0, 1215, 1455}},

@@ -5,8 +5,8 @@
 //   cmake --build build-fuzz --target fuzz_metafile
 //   QT_QPA_PLATFORM=offscreen build-fuzz/tests/metafile/fuzz_metafile corpus/ \
 //     tests/metafile/fixtures -max_len=65536
-#include "error.h"
 #include "metafile/metafile.h"
+#include "platform/window/error.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 // Plays metafiles into PNG files, for looking at a rendering by eye:
 //   metafile_render in.wmf out.png [dpi]
-#include "error.h"
 #include "metafile/metafile.h"
+#include "platform/window/error.h"
 
 #include <QFile>
 #include <QGuiApplication>

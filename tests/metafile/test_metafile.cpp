@@ -1,7 +1,7 @@
 #include "metafilewriter.h"
 
-#include "error.h"
 #include "metafile/metafile.h"
+#include "platform/window/error.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

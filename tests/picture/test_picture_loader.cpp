@@ -1,6 +1,6 @@
 #include "picture/picturefixtures.h"
-#include "platform/error.h"
-#include "platform/picture.h"
+#include "platform/picture/picture.h"
+#include "platform/window/error.h"
 #include "support/asnobody.h"
 
 #include <QDir>

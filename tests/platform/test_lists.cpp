@@ -1,9 +1,9 @@
-#include "platform/dirlistbox.h"
-#include "platform/drivelistbox.h"
-#include "platform/error.h"
-#include "platform/filelistbox.h"
-#include "platform/volumes.h"
-#include "platform/wildcard.h"
+#include "platform/controls/dirlistbox.h"
+#include "platform/controls/drivelistbox.h"
+#include "platform/controls/filelistbox.h"
+#include "platform/desktop/volumes.h"
+#include "platform/desktop/wildcard.h"
+#include "platform/window/error.h"
 #include "support/recordingdesktop.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/dispatch.h"
-#include "platform/error.h"
-#include "platform/skiponerror.h"
+#include "platform/window/dispatch.h"
+#include "platform/window/error.h"
+#include "platform/window/skiponerror.h"
 
 #include <QObject>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "platform/desktop.h"
-#include "platform/error.h"
-#include "platform/twips.h"
-#include "platform/windowslot.h"
+#include "platform/desktop/desktop.h"
+#include "platform/window/error.h"
+#include "platform/window/twips.h"
+#include "platform/window/windowslot.h"
 
 #include <QApplication>
 #include <QDir>

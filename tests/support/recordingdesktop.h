@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/desktop.h"
-#include "platform/error.h"
+#include "platform/desktop/desktop.h"
+#include "platform/window/error.h"
 
 #include <QList>
 #include <QString>

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/window/twips.h"
+
+#include <QCursor>
+#include <QHash>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace platform {
+
+enum class ControlKind {
+    Frame,
+    PictureBox,
+    Image,
+    HorizontalScrollBar,
+    VerticalScrollBar,
+    DriveListBox,
+    DirListBox,
+    FileListBox,
+    ComboBox,
+};
+
+inline constexpr int kNoTabIndex = -1;
+
+// What a layout stores beside a control's place. Colours are 0x00BBGGRR.
+struct ControlProperties {
+    const char* caption = nullptr;
+    const char* text = nullptr;
+    std::optional<std::uint32_t> backColor;
+    QImage (*picture)() = nullptr;
+    bool stretch = false;
+    QCursor (*cursor)() = nullptr;
+};
+
+// One row of a window's layout. A container must come before the controls it
+// holds; nullptr is the window's client area.
+struct LayoutRow {
+    const char* name;
+    ControlKind kind;
+    const char* container;
+    TwipsRect rect;
+    int tabIndex = kNoTabIndex;
+    ControlProperties properties = {};
+};
+
+QColor colorFromBgr(std::uint32_t bgr);
+
+// The controls of one window, by designer name.
+class Controls {
+public:
+    // A name or kind that the layout does not have is a fault of the program.
+    template <typename Control> Control* get(const char* name) const {
+        auto* control = qobject_cast<Control*>(byName_.value(QString::fromLatin1(name)));
+        if (!control)
+            qFatal("layout has no control %s of that kind", name);
+        return control;
+    }
+
+private:
+    friend Controls buildControls(QWidget*, std::span<const LayoutRow>);
+    QHash<QString, QWidget*> byName_;
+};
+
+// Builds a layout's controls on clientArea: designer names as object names,
+// places in pixels, the first listed of overlapping siblings in front, the tab
+// chain in tab-index order, and the focus on the first control in that chain.
+Controls buildControls(QWidget* clientArea, std::span<const LayoutRow> layout);
+
+} // namespace platform

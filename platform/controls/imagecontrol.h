@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/picture/picture.h"
+
+#include <QWidget>
+
+namespace platform {
+
+// An image control. Not stretched, it takes its picture's natural size; while
+// it has none it keeps the size it was given. Stretched, it scales each picture
+// to its own fixed size and keeps only that scaled copy. Where it draws
+// nothing, its container shows through.
+class ImageControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageControl(QWidget* parent = nullptr);
+
+    void setStretch(bool stretch);
+    bool stretch() const { return stretch_; }
+
+    void setPicture(const Picture& picture);
+    // What the control keeps: the picture itself, or its scaled copy.
+    Picture picture() const { return picture_; }
+
+    // Position in twips from the container's top-left corner.
+    float left() const { return left_; }
+    float top() const { return top_; }
+    void setLeft(float twips);
+    void setTop(float twips);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void place();
+
+    bool stretch_ = false;
+    Picture picture_;
+    float left_ = 0;
+    float top_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,196 @@
+#include "platform/picture/picture.h"
+
+#include "platform/picture/metafile/metafile.h"
+#include "platform/picture/pictureformat.h"
+#include "platform/window/error.h"
+#include "platform/window/twips.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 kBytesPerDecodedPixel = 4;
+constexpr qint64 kHeaderBytes = 64;
+
+// The failure number for what the system said when the file would not open.
+int openFailure(int code, const QString& path) {
+    switch (code) {
+    case ENOENT:
+        return QFileInfo(path).absoluteDir().exists() ? kFileNotFound : kPathNotFound;
+    case ENOTDIR:
+        return kPathNotFound;
+    case EACCES:
+    case EPERM:
+        return kPermissionDenied;
+    case ENOMEM:
+        return kOutOfMemory;
+    default:
+        return kPathFileAccessError;
+    }
+}
+
+// A picture file's content and the format its first bytes announce.
+struct PictureFile {
+    PictureFormat format = PictureFormat::Unknown;
+    QByteArray bytes;
+};
+
+PictureFile readFile(const QString& path) {
+    // Opened by hand: QFile reports every refusal alike, and a pipe put in the
+    // file's place must not block the window.
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        throw Error(openFailure(errno, path));
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw Error(kPathFileAccessError);
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        throw Error(kPathFileAccessError);
+    // Content that is no picture is refused before the rest is read.
+    const PictureFormat format = recogniseFormat(file.peek(kHeaderBytes));
+    if (format == PictureFormat::Unknown)
+        throw Error(kInvalidPicture);
+    if (file.size() > kMaximumPictureBytes)
+        throw Error(kOutOfMemory);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(kPathFileAccessError);
+    return {format, bytes};
+}
+
+const char* readerFormat(PictureFormat format) {
+    switch (format) {
+    case PictureFormat::Bmp:
+        return "bmp";
+    case PictureFormat::Ico:
+        return "ico";
+    case PictureFormat::Gif:
+        return "gif";
+    case PictureFormat::Jpeg:
+        return "jpeg";
+    case PictureFormat::Wmf:
+    case PictureFormat::Unknown:
+        break;
+    }
+    return "";
+}
+
+void checkDecodedSize(const QSize& size) {
+    // Pixels are compared, not bytes: width * height * 4 overflows for a header
+    // claiming near the largest int each way.
+    if (qint64(size.width()) * size.height() > kMaximumPictureBytes / kBytesPerDecodedPixel)
+        throw Error(kOutOfMemory);
+}
+
+// Zeroed memory for a picture's pixels. A large picture gets fresh pages from
+// the system, asked for in huge pages: a photo then costs a few dozen page
+// faults instead of tens of thousands, a third of its decoding time.
+struct PixelMemory {
+    static constexpr std::size_t kMappedFrom = std::size_t(4) << 20;
+
+    void* pixels = nullptr;
+    std::size_t bytes = 0;
+
+    static PixelMemory* allocate(std::size_t bytes) {
+        void* pixels = nullptr;
+        if (bytes < kMappedFrom) {
+            pixels = std::calloc(bytes, 1);
+        } else {
+            pixels =
+                mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (pixels == MAP_FAILED)
+                pixels = nullptr;
+            else
+                madvise(pixels, bytes, MADV_HUGEPAGE);
+        }
+        return pixels ? new PixelMemory{pixels, bytes} : nullptr;
+    }
+
+    // An image's cleanup function.
+    static void release(void* memory) {
+        auto* owned = static_cast<PixelMemory*>(memory);
+        if (owned->bytes < kMappedFrom)
+            std::free(owned->pixels);
+        else
+            munmap(owned->pixels, owned->bytes);
+        delete owned;
+    }
+};
+
+// An image the decoder fills in place, zeroed first so that a damaged file
+// never shows memory the decoder did not write.
+QImage clearedImage(const QSize& size, QImage::Format format) {
+    if (format == QImage::Format_Invalid)
+        format = QImage::Format_ARGB32;
+    const qsizetype bitsPerLine =
+        qsizetype(QImage::toPixelFormat(format).bitsPerPixel()) * size.width();
+    const qsizetype bytesPerLine = (bitsPerLine + 31) / 32 * 4; // lines start on 32 bits
+    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(size.height());
+    PixelMemory* memory = PixelMemory::allocate(bytes);
+    if (!memory)
+        throw Error(kOutOfMemory);
+    QImage image(static_cast<uchar*>(memory->pixels), size.width(), size.height(), bytesPerLine,
+                 format, &PixelMemory::release, memory);
+    if (image.isNull()) {
+        PixelMemory::release(memory);
+        throw Error(kOutOfMemory);
+    }
+    return image;
+}
+
+Picture decode(PictureFormat format, const QByteArray& bytes) {
+    const std::optional<PictureHeader> header = readHeader(format, bytes);
+    if (!header)
+        throw Error(kInvalidPicture);
+    checkDecodedSize(header->size);
+    if (!header->complete)
+        throw Error(kInvalidPicture);
+
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device, readerFormat(format));
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(true);
+    if (header->imageIndex != 0 && !reader.jumpToImage(header->imageIndex))
+        throw Error(kInvalidPicture);
+    const QSize size = reader.size().isValid() ? reader.size() : header->size;
+    checkDecodedSize(size);
+    QImage image = clearedImage(size, reader.imageFormat());
+    if (!reader.read(&image) || image.isNull())
+        throw Error(kInvalidPicture);
+    return image;
+}
+
+} // namespace
+
+Picture loadPicture(const QString& path) {
+    if (path.isEmpty())
+        return {};
+    QImageReader::setAllocationLimit(int(kMaximumPictureBytes / (1024 * 1024)));
+    const PictureFile file = readFile(path);
+    if (file.format == PictureFormat::Wmf)
+        return metafile::play(file.bytes, screenDotsPerInch());
+    return decode(file.format, file.bytes);
+}
+
+} // namespace platform
