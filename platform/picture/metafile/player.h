@@ -2,6 +2,7 @@
 
 #include "bytereader.h"
 #include "mapping.h"
+#include "records.h"
 
 #include <QColor>
 #include <QFont>
@@ -88,7 +89,14 @@ public:
     void play(ByteReader records);
 
 private:
-    void record(quint16 function, ByteReader& p, quint32 words);
+    // One record kind: reads its parameters and plays it.
+    using Handler = void (Player::*)(RawRecord& record);
+    struct RecordHandler {
+        quint16 function;
+        Handler handle;
+    };
+    // The handler of a record function, or null for records that are skipped.
+    static Handler handlerFor(quint16 function);
 
     // Mapping.
     void updateMapping();
@@ -118,10 +126,7 @@ private:
     bool makePen(QPen& pen, bool& thin) const;
     void fillWith(const QPainterPath& path, const BrushObject& brush);
     void drawPath(QPainterPath path, bool fill, bool stroke);
-    void drawRectShape(int kind, ByteReader& p);
-    void drawArcShape(int kind, ByteReader& p);
     void drawPoly(ByteReader& p, bool closed);
-    void drawPolyPolygon(ByteReader& p);
     void drawText(QPointF logical, QByteArrayView text, const std::vector<int>& dx, int options,
                   const std::optional<QRectF>& logicalRect);
     void blit(const QImage& source, QRect sourceRect, double x, double y, double w, double h,
@@ -130,14 +135,63 @@ private:
     void ropRegion(const QRegion& region, quint32 rop);
     void clipTo(const QRegion& region, bool intersect);
 
-    // Records with bitmaps.
-    void bitBlt(quint16 function, ByteReader& p, quint32 words);
-    void stretchDib(ByteReader& p);
-    void setDibToDevice(ByteReader& p);
-    void createDibPatternBrush(ByteReader& p);
-    void createPatternBrush(ByteReader& p);
-    void createRegion(ByteReader& p);
-    void extTextOut(ByteReader& p);
+    // Records: state (playerrecords.cpp).
+    void onSaveDc(RawRecord& r);
+    void onRestoreDc(RawRecord& r);
+    void onSetMapMode(RawRecord& r);
+    void onSetWindowOrg(RawRecord& r);
+    void onSetWindowExt(RawRecord& r);
+    void onSetViewportOrg(RawRecord& r);
+    void onSetViewportExt(RawRecord& r);
+    void onOffsetWindowOrg(RawRecord& r);
+    void onOffsetViewportOrg(RawRecord& r);
+    void onScaleExtent(RawRecord& r);
+    void onSetBkMode(RawRecord& r);
+    void onSetBkColor(RawRecord& r);
+    void onSetTextColor(RawRecord& r);
+    void onSetTextAlign(RawRecord& r);
+    void onSetRop2(RawRecord& r);
+    void onSetPolyFillMode(RawRecord& r);
+    void onSetTextCharExtra(RawRecord& r);
+    // Clipping.
+    void onClipRect(RawRecord& r);
+    void onOffsetClipRgn(RawRecord& r);
+    void onSelectClipRegion(RawRecord& r);
+    // Objects.
+    void onCreatePenIndirect(RawRecord& r);
+    void onCreateBrushIndirect(RawRecord& r);
+    void onCreateFontIndirect(RawRecord& r);
+    void onCreatePalette(RawRecord& r);
+    void onCreateRegion(RawRecord& r);
+    void onSelectObject(RawRecord& r);
+    void onDeleteObject(RawRecord& r);
+    void onSelectPalette(RawRecord& r);
+    void onSetPaletteEntries(RawRecord& r);
+    void onResizePalette(RawRecord& r);
+    // Lines and shapes.
+    void onMoveTo(RawRecord& r);
+    void onLineTo(RawRecord& r);
+    void onPolyline(RawRecord& r);
+    void onPolygon(RawRecord& r);
+    void onPolyPolygon(RawRecord& r);
+    void onRectShape(RawRecord& r);
+    void onArcShape(RawRecord& r);
+    void onSetPixel(RawRecord& r);
+    // Regions.
+    void onFillRegion(RawRecord& r);
+    void onPaintRegion(RawRecord& r);
+    void onInvertRegion(RawRecord& r);
+    void onFrameRegion(RawRecord& r);
+    // Text (playertext.cpp).
+    void onTextOut(RawRecord& r);
+    void onExtTextOut(RawRecord& r);
+    // Bitmaps (playerbitmaps.cpp).
+    void onPatBlt(RawRecord& r);
+    void onBitBlt(RawRecord& r);
+    void onStretchDib(RawRecord& r);
+    void onSetDibToDevice(RawRecord& r);
+    void onCreateDibPatternBrush(RawRecord& r);
+    void onCreatePatternBrush(RawRecord& r);
 
     QImage& image_;
     Placement placement_;

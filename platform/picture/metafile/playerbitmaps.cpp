@@ -100,9 +100,21 @@ void Player::blit(const QImage& source, QRect sourceRect, double x, double y, do
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void Player::bitBlt(quint16 function, ByteReader& p, quint32 words) {
+void Player::onPatBlt(RawRecord& r) {
+    ByteReader& p = r.parameters;
+    const quint32 rop = p.u32();
+    const int h = p.s16();
+    const int w = p.s16();
+    const int y = p.s16();
+    const int x = p.s16();
+    blit(QImage(), QRect(), x, y, w, h, rop);
+}
+
+void Player::onBitBlt(RawRecord& r) {
+    const quint16 function = r.function;
+    ByteReader& p = r.parameters;
     const bool stretch = function == kStretchBlt || function == kDibStretchBlt;
-    const bool noSource = words == quint32(function >> 8) + 3;
+    const bool noSource = r.words == quint32(function >> 8) + 3;
     const quint32 rop = p.u32();
     int srcH = 0;
     int srcW = 0;
@@ -140,7 +152,8 @@ void Player::bitBlt(quint16 function, ByteReader& p, quint32 words) {
     blit(image, source, x, y, srcW < 0 ? -w : w, srcH < 0 ? -h : h, rop);
 }
 
-void Player::stretchDib(ByteReader& p) {
+void Player::onStretchDib(RawRecord& r) {
+    ByteReader& p = r.parameters;
     const quint32 rop = p.u32();
     const int usage = p.u16();
     const int srcH = p.s16();
@@ -158,7 +171,8 @@ void Player::stretchDib(ByteReader& p) {
          srcH < 0 ? -h : h, rop);
 }
 
-void Player::setDibToDevice(ByteReader& p) {
+void Player::onSetDibToDevice(RawRecord& r) {
+    ByteReader& p = r.parameters;
     const int usage = p.u16();
     const int scanCount = p.u16();
     const int startScan = p.u16();
@@ -180,7 +194,8 @@ void Player::setDibToDevice(ByteReader& p) {
     blit(dib.image, QRect(xDib, top, std::abs(w), std::abs(h)), x, y, w, h, kSrcCopy);
 }
 
-void Player::createDibPatternBrush(ByteReader& p) {
+void Player::onCreateDibPatternBrush(RawRecord& r) {
+    ByteReader& p = r.parameters;
     const int style = p.u16();
     const int usage = p.u16();
     BrushObject brush;
@@ -206,7 +221,8 @@ void Player::createDibPatternBrush(ByteReader& p) {
     addObject(std::move(brush));
 }
 
-void Player::createPatternBrush(ByteReader& p) {
+void Player::onCreatePatternBrush(RawRecord& r) {
+    ByteReader& p = r.parameters;
     const QByteArrayView header = p.bytes(10);
     p.skip(4 + 18); // bits pointer and reserved bytes
     QByteArray bitmap = header.toByteArray();

@@ -186,7 +186,20 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
     }
 }
 
-void Player::extTextOut(ByteReader& p) {
+void Player::onTextOut(RawRecord& r) {
+    ByteReader& p = r.parameters;
+    const int length = p.s16();
+    if (length < 0)
+        throw Error(kInvalidPicture);
+    const QByteArrayView s = p.bytes(length);
+    p.skip(length & 1);
+    const int y = p.s16();
+    const int x = p.s16();
+    drawText(QPointF(x, y), s, {}, 0, std::nullopt);
+}
+
+void Player::onExtTextOut(RawRecord& r) {
+    ByteReader& p = r.parameters;
     const int y = p.s16();
     const int x = p.s16();
     const int length = p.s16();
