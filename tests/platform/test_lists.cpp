@@ -271,6 +271,36 @@ private slots:
         QCOMPARE(drives.currentText(), root_.path() + " [Dados]");
         QCOMPARE(drives.count(), 2);
     }
+
+    void driveListRaisesChangeForAnotherDriveOnly() {
+        RecordingDesktopScope desktop;
+        desktop->volumeList = {{"/", "", true}, {root_.path(), "Dados", true}};
+        const WorkingFolder here(folder_);
+        platform::DriveListBox drives;
+        QString seenInside;
+        connect(&drives, &platform::DriveListBox::Change, &drives,
+                [&] { seenInside = drives.drive(); });
+        QSignalSpy changes(&drives, &platform::DriveListBox::Change);
+
+        QTest::keyClick(&drives, Qt::Key_Up); // the user picks "/"
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(seenInside, QString("/"));
+        QCOMPARE(drives.drive(), QString("/"));
+
+        // Dropping down reads the volumes afresh; picking the drive shown
+        // again changes nothing.
+        desktop->volumeList.append({"/media/pen", "", false});
+        drives.showPopup();
+        QCOMPARE(drives.count(), 3);
+        QTest::keyClick(drives.view(), Qt::Key_Return);
+        QVERIFY(!drives.view()->isVisible());
+        QCOMPARE(drives.drive(), QString("/"));
+        QCOMPARE(changes.count(), 1);
+
+        QTest::keyClick(&drives, Qt::Key_Down);
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(drives.drive(), root_.path());
+    }
 };
 
 QTEST_MAIN(TestLists)
