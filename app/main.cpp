@@ -6,6 +6,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(TARVOLA_VERSION));
     platform::installFonts();
     platform::WindowSlot<browser::Form2> mainWindow;
     mainWindow.show();

@@ -14,9 +14,10 @@ install_packages() {
         { $sudo apt-get update && $sudo apt-get install -y --no-install-recommends "${missing[@]}"; }
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev
+# dpkg-dev: dpkg-shlibdeps, which `cpack -G DEB` runs for the package's dependencies.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev dpkg-dev
                 fonts-liberation2 fonts-urw-base35 fonts-dejavu-core)
-TEST_PACKAGES=(xvfb openbox xdotool x11-utils)
+TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils)
 
 build_program() {
     cmake --preset default
