@@ -53,7 +53,70 @@ QWidget* create(ControlKind kind) {
         return combo;
     }
     }
-    return nullptr;
+    Q_UNREACHABLE();
+}
+
+// The stored properties, as bits of what a kind takes.
+enum Property : unsigned {
+    kCaption = 1u << 0,
+    kText = 1u << 1,
+    kBackColor = 1u << 2,
+    kPicture = 1u << 3,
+    kStretch = 1u << 4,
+    kCursor = 1u << 5,
+};
+
+unsigned takenBy(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Frame:
+        return kCaption | kCursor;
+    case ControlKind::PictureBox:
+        return kBackColor | kPicture | kCursor;
+    case ControlKind::Image:
+        return kPicture | kStretch | kCursor;
+    case ControlKind::ComboBox:
+        return kText | kCursor;
+    case ControlKind::HorizontalScrollBar:
+    case ControlKind::VerticalScrollBar:
+    case ControlKind::DriveListBox:
+    case ControlKind::DirListBox:
+    case ControlKind::FileListBox:
+        return kCursor;
+    }
+    Q_UNREACHABLE();
+}
+
+// A property that the row's kind does not take would be dropped without a word.
+void refuseUntakenProperties(const LayoutRow& row) {
+    const ControlProperties& stored = row.properties;
+    const struct {
+        Property property;
+        bool given;
+        const char* name;
+    } given[] = {
+        {kCaption, stored.caption != nullptr, "caption"},
+        {kText, stored.text != nullptr, "text"},
+        {kBackColor, stored.backColor.has_value(), "back colour"},
+        {kPicture, stored.picture != nullptr, "picture"},
+        {kStretch, stored.stretch, "stretch"},
+        {kCursor, stored.cursor != nullptr, "cursor"},
+    };
+    const unsigned taken = takenBy(row.kind);
+    for (const auto& property : given) {
+        if (property.given && !(taken & property.property))
+            qFatal("layout gives %s a %s, which its kind does not take", row.name, property.name);
+    }
+}
+
+// Images keep their position in twips and place themselves from it.
+void place(QWidget* control, const TwipsRect& rect) {
+    const QRect pixels = pixelsFromTwips(rect);
+    if (auto* image = qobject_cast<ImageControl*>(control)) {
+        image->resize(pixels.size());
+        image->setPosition(float(rect.left), float(rect.top));
+    } else {
+        control->setGeometry(pixels);
+    }
 }
 
 // Where a container's controls live: a picture box keeps them in its inner area.
@@ -63,8 +126,7 @@ QWidget* childArea(QWidget* container) {
     return container;
 }
 
-void applyProperties(QWidget* control, const LayoutRow& row) {
-    const ControlProperties& stored = row.properties;
+void applyProperties(QWidget* control, const ControlProperties& stored) {
     if (auto* frame = qobject_cast<Frame*>(control); frame && stored.caption)
         frame->setCaption(QString::fromUtf8(stored.caption));
     if (auto* combo = qobject_cast<QComboBox*>(control); combo && stored.text)
@@ -77,8 +139,6 @@ void applyProperties(QWidget* control, const LayoutRow& row) {
     }
     if (auto* image = qobject_cast<ImageControl*>(control)) {
         image->setStretch(stored.stretch);
-        image->setLeft(float(row.rect.left));
-        image->setTop(float(row.rect.top));
         if (stored.picture)
             image->setPicture(stored.picture());
     }
@@ -95,11 +155,12 @@ Controls buildControls(QWidget* clientArea, std::span<const LayoutRow> layout) {
         QWidget* container = row.container ? controls.byName_.value(row.container) : clientArea;
         if (!container)
             qFatal("layout lists %s before its container", row.name);
+        refuseUntakenProperties(row);
         QWidget* control = create(row.kind);
         control->setObjectName(QString::fromLatin1(row.name));
         control->setParent(childArea(container));
-        control->setGeometry(pixelsFromTwips(row.rect));
-        applyProperties(control, row);
+        place(control, row.rect);
+        applyProperties(control, row.properties);
         controls.byName_.insert(control->objectName(), control);
         if (row.tabIndex != kNoTabIndex && control->focusPolicy() != Qt::NoFocus)
             tabStops.emplace_back(row.tabIndex, control);

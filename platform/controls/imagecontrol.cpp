@@ -49,6 +49,12 @@ void ImageControl::setTop(float twips) {
     place();
 }
 
+void ImageControl::setPosition(float leftTwips, float topTwips) {
+    left_ = leftTwips;
+    top_ = topTwips;
+    place();
+}
+
 void ImageControl::place() {
     move(pixelsFromTwips(left_), pixelsFromTwips(top_));
 }

@@ -27,6 +27,7 @@ public:
     float top() const { return top_; }
     void setLeft(float twips);
     void setTop(float twips);
+    void setPosition(float leftTwips, float topTwips);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
