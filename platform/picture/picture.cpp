@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTransform>
 
 #include <cerrno>
 #include <cstdlib>
@@ -94,10 +95,12 @@ const char* readerFormat(PictureFormat format) {
     return "";
 }
 
-void checkDecodedSize(const QSize& size) {
+// Fails with 7 unless copies pictures of size fit in the limit together.
+void checkDecodedSize(const QSize& size, int copies = 1) {
     // Pixels are compared, not bytes: width * height * 4 overflows for a header
     // claiming near the largest int each way.
-    if (qint64(size.width()) * size.height() > kMaximumPictureBytes / kBytesPerDecodedPixel)
+    if (qint64(size.width()) * size.height() >
+        kMaximumPictureBytes / kBytesPerDecodedPixel / copies)
         throw Error(kOutOfMemory);
 }
 
@@ -136,11 +139,18 @@ struct PixelMemory {
     }
 };
 
+// The format to decode into: the reader's, when it is one QImage has.
+QImage::Format pixelFormat(QImage::Format reported) {
+    if (reported == QImage::Format_Invalid)
+        return QImage::Format_ARGB32; // the reader does not say before reading
+    if (reported < QImage::Format_Invalid || reported >= QImage::NImageFormats)
+        throw Error(kInvalidPicture);
+    return reported;
+}
+
 // An image the decoder fills in place, zeroed first so that a damaged file
 // never shows memory the decoder did not write.
 QImage clearedImage(const QSize& size, QImage::Format format) {
-    if (format == QImage::Format_Invalid)
-        format = QImage::Format_ARGB32;
     const qsizetype bitsPerLine =
         qsizetype(QImage::toPixelFormat(format).bitsPerPixel()) * size.width();
     const qsizetype bytesPerLine = (bitsPerLine + 31) / 32 * 4; // lines start on 32 bits
@@ -153,6 +163,21 @@ QImage clearedImage(const QSize& size, QImage::Format format) {
     if (image.isNull()) {
         PixelMemory::release(memory);
         throw Error(kOutOfMemory);
+    }
+    return image;
+}
+
+// The picture turned as its EXIF orientation says. Mirroring works in place;
+// a quarter turn needs a second image.
+QImage upright(QImage image, QImageIOHandler::Transformations turn) {
+    const bool horizontally = turn & QImageIOHandler::TransformationMirror;
+    const bool vertically = turn & QImageIOHandler::TransformationFlip;
+    if (horizontally || vertically)
+        image = std::move(image).mirrored(horizontally, vertically);
+    if (turn & QImageIOHandler::TransformationRotate90) {
+        image = image.transformed(QTransform().rotate(90));
+        if (image.isNull())
+            throw Error(kOutOfMemory);
     }
     return image;
 }
@@ -170,15 +195,21 @@ Picture decode(PictureFormat format, const QByteArray& bytes) {
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device, readerFormat(format));
     reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(true);
+    // Turned here rather than by the reader, so that the turned copy is counted.
+    reader.setAutoTransform(false);
     if (header->imageIndex != 0 && !reader.jumpToImage(header->imageIndex))
         throw Error(kInvalidPicture);
+    // What the reader says before reading is checked, not trusted: a reader
+    // that refused the file may report any size or format.
     const QSize size = reader.size().isValid() ? reader.size() : header->size;
-    checkDecodedSize(size);
-    QImage image = clearedImage(size, reader.imageFormat());
-    if (!reader.read(&image) || image.isNull())
+    if (size != header->size)
         throw Error(kInvalidPicture);
-    return image;
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    checkDecodedSize(size, turn & QImageIOHandler::TransformationRotate90 ? 2 : 1);
+    QImage image = clearedImage(size, pixelFormat(reader.imageFormat()));
+    if (!reader.read(&image) || image.isNull() || image.size() != size)
+        throw Error(kInvalidPicture);
+    return upright(std::move(image), turn);
 }
 
 } // namespace

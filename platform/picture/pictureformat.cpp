@@ -197,6 +197,15 @@ bool isStartOfFrame(quint32 marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// The coding processes libjpeg decodes: sequential and progressive, with
+// Huffman or arithmetic coding. Lossless and hierarchical frames it refuses,
+// and Qt's reader is not safe after such a refusal.
+bool isDecodableFrame(quint32 marker) {
+    return marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA;
+}
+
+constexpr quint32 kDefineHierarchicalProgression = 0xDE;
+
 std::optional<PictureHeader> readJpegHeader(const Bytes& file) {
     qint64 offset = 2;
     QSize size;
@@ -211,7 +220,11 @@ std::optional<PictureHeader> readJpegHeader(const Bytes& file) {
         const auto length = file.be16(offset + 2);
         if (!length || *length < 2)
             return std::nullopt;
+        if (*marker == kDefineHierarchicalProgression)
+            return std::nullopt;
         if (isStartOfFrame(*marker)) {
+            if (!isDecodableFrame(*marker))
+                return std::nullopt;
             const auto height = file.be16(offset + 5), width = file.be16(offset + 7);
             if (!height || !width || *height == 0 || *width == 0)
                 return std::nullopt;

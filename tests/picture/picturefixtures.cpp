@@ -383,6 +383,27 @@ QByteArray withExifOrientation(const QByteArray& jpeg, int orientation) {
     return jpeg.left(2) + segment + exif + jpeg.mid(2);
 }
 
+QByteArray jpegWithFrameMarker(int marker) {
+    QByteArray bytes = jpeg(quadrants(QSize(16, 16)));
+    const qsizetype frame = frameHeaderOffset(bytes);
+    if (frame < 0)
+        throw std::runtime_error("fixture JPEG has no baseline frame header");
+    bytes[frame + 1] = char(quint8(marker));
+    return bytes;
+}
+
+QByteArray jpegWithHierarchy() {
+    const QByteArray bytes = jpeg(quadrants(QSize(16, 16)));
+    const qsizetype frame = frameHeaderOffset(bytes);
+    if (frame < 0)
+        throw std::runtime_error("fixture JPEG has no baseline frame header");
+    // A DHP segment has the frame header's layout.
+    QByteArray progression =
+        bytes.mid(frame, 2 + (quint8(bytes[frame + 2]) << 8 | quint8(bytes[frame + 3])));
+    progression[1] = char(0xde);
+    return bytes.left(frame) + progression + bytes.mid(frame);
+}
+
 QByteArray png(const QImage& image) {
     return encodedImage(image, "png");
 }

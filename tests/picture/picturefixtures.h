@@ -74,6 +74,12 @@ QByteArray jpeg(const QImage& image, bool progressive = false);
 // The JPEG with an EXIF block holding only the orientation tag.
 QByteArray withExifOrientation(const QByteArray& jpeg, int orientation);
 
+// A baseline JPEG whose frame marker is changed to marker (0xC3 lossless,
+// 0xC5 differential...): the coded data stays baseline.
+QByteArray jpegWithFrameMarker(int marker);
+// A baseline JPEG announced as hierarchical: a DHP segment before its frame.
+QByteArray jpegWithHierarchy();
+
 QByteArray png(const QImage& image);
 
 // Real files whose headers were changed to claim size.

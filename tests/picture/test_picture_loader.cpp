@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -270,6 +273,29 @@ private slots:
         QTest::newRow("bmp 24-bit without its last byte")
             << write("short.bmp", bmp.chopped(1)) << false << int(kInvalidPicture);
 
+        // Coding processes libjpeg refuses; Qt's reader crashed after such a refusal.
+        const QList<std::pair<const char*, int>> processes{
+            {"lossless", 0xc3},
+            {"differential sequential", 0xc5},
+            {"differential progressive", 0xc6},
+            {"differential lossless", 0xc7},
+            {"lossless arithmetic", 0xcb},
+            {"differential arithmetic", 0xcd},
+            {"differential progressive arithmetic", 0xce},
+            {"differential lossless arithmetic", 0xcf},
+        };
+        for (const auto& [process, marker] : processes)
+            QTest::addRow("jpeg %s", process)
+                << write(QString("%1.jpg").arg(process), jpegWithFrameMarker(marker)) << false
+                << int(kInvalidPicture);
+        QTest::newRow("jpeg hierarchical")
+            << write("hierarchical.jpg", jpegWithHierarchy()) << false << int(kInvalidPicture);
+
+        // 12000x12000 fits alone; turned, the second copy does not.
+        QTest::newRow("jpeg turned, both copies over the limit")
+            << write("turned.jpg", withExifOrientation(jpegClaiming(QSize(12000, 12000)), 6))
+            << false << int(kOutOfMemory);
+
         const QSize huge(60000, 60000);
         QTest::newRow("bmp claims 60000x60000")
             << write("huge.bmp", bmpClaiming(huge)) << false << int(kOutOfMemory);
@@ -297,6 +323,32 @@ private slots:
             QVERIFY2(!QFile(path).open(QIODevice::ReadOnly), "the file is still readable");
         }
         QCOMPARE(errorNumberOf(path), number);
+    }
+
+    // The address space left holds the decoded photo but not its turned copy.
+    void turnThatCannotAllocateIsOutOfMemory() {
+        const QSize size(4096, 4096);
+        const QString path = write("big turned.jpg", withExifOrientation(jpeg(quadrants(size)), 6));
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            long pages = 0;
+            if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(statm, "%ld", &pages) != 1)
+                    pages = 0;
+                std::fclose(statm);
+            }
+            const rlim_t picture = rlim_t(size.width()) * rlim_t(size.height()) * 4;
+            const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + picture * 3 / 2;
+            const rlimit space{limit, limit};
+            if (pages == 0 || setrlimit(RLIMIT_AS, &space) != 0)
+                _exit(255);
+            _exit(errorNumberOf(path) & 0xff);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), int(platform::kOutOfMemory));
     }
 
     // The RLE stream supplies the bottom row, part of the next and then ends:
