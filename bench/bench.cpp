@@ -140,7 +140,6 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     platform::installFonts();
-    QImageReader::setAllocationLimit(1024);
 
     // Memory first, while the process has decoded nothing yet.
     const std::vector<std::pair<QString, void (*)(const PhotoFolder&)>> figures = {

@@ -6,6 +6,7 @@
 #include "platform/window/twips.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -212,12 +213,20 @@ Picture decode(PictureFormat format, const QByteArray& bytes) {
     return upright(std::move(image), turn);
 }
 
+// Qt's readers refuse more than 128 MB by default, a 54-megapixel photo among
+// them. Raised once, as the application starts, in every program that loads
+// pictures; nothing else changes it.
+void raiseReaderAllocationLimit() {
+    QImageReader::setAllocationLimit(int(kMaximumPictureBytes / (1024 * 1024)));
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(raiseReaderAllocationLimit)
 
 Picture loadPicture(const QString& path) {
     if (path.isEmpty())
         return {};
-    QImageReader::setAllocationLimit(int(kMaximumPictureBytes / (1024 * 1024)));
     const PictureFile file = readFile(path);
     if (file.format == PictureFormat::Wmf)
         return metafile::play(file.bytes, screenDotsPerInch());

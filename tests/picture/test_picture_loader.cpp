@@ -325,6 +325,14 @@ private slots:
         QCOMPARE(errorNumberOf(path), number);
     }
 
+    // Past the 128 MB Qt's readers allow by default: the limit is raised once,
+    // as the application starts.
+    void loadsPhotoPastTheReadersDefaultLimit() {
+        const QSize size(6000, 6000);
+        const QImage image = platform::loadPicture(write("photo.jpg", jpeg(quadrants(size))));
+        QCOMPARE(image.size(), size);
+    }
+
     // The address space left holds the decoded photo but not its turned copy.
     void turnThatCannotAllocateIsOutOfMemory() {
         const QSize size(4096, 4096);

@@ -239,9 +239,11 @@ DibImage decodeDib(QByteArrayView bytes, int colorUsage, const PaletteLookup& pa
         QBuffer buffer;
         buffer.setData(data);
         QImageReader reader(&buffer);
-        reader.setAllocationLimit(int(kMaxDibPixels * 4 / (1024 * 1024)));
+        // Checked here: the reader's allocation limit is the loader's, set once.
         const QSize size = reader.size();
-        if (size.isValid() && qint64(size.width()) * size.height() > kMaxDibPixels)
+        if (!size.isValid())
+            throw Error(kInvalidPicture);
+        if (qint64(size.width()) * size.height() > kMaxDibPixels)
             throw Error(kOutOfMemory);
         const QImage decoded = reader.read();
         if (decoded.isNull())
