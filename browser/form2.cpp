@@ -8,6 +8,7 @@
 #include "platform/controls/filelistbox.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/imagecontrol.h"
+#include "platform/controls/patternbox.h"
 #include "platform/controls/picturebox.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/folders.h"
@@ -17,7 +18,6 @@
 #include "platform/window/skiponerror.h"
 #include "platform/window/twips.h"
 
-#include <QComboBox>
 #include <QScrollBar>
 
 namespace browser {
@@ -68,7 +68,7 @@ Form2::Form2(QWidget* parent) : QMainWindow(parent) {
     Frame1 = controls.get<platform::Frame>("Frame1");
     Dirlistbox = controls.get<platform::DirListBox>("Dirlistbox");
     Drivelistbox = controls.get<platform::DriveListBox>("Drivelistbox");
-    Combo = controls.get<QComboBox>("Combo");
+    Combo = controls.get<platform::PatternBox>("Combo");
     Filelistbox = controls.get<platform::FileListBox>("Filelistbox");
 
     const QRect client = platform::pixelsFromTwips(kClientRect);
@@ -76,6 +76,10 @@ Form2::Form2(QWidget* parent) : QMainWindow(parent) {
 
     platform::connectHandler(Filelistbox, &platform::FileListBox::Click, this,
                              &Form2::Filelistbox_Click);
+    platform::connectHandler(Combo, &platform::PatternBox::Click, this, &Form2::Combo_Click);
+
+    // The window's Load event: once for each load, before it is first shown.
+    platform::dispatch([this] { Form2_Load(); });
 }
 
 void Form2::present() {
@@ -97,6 +101,19 @@ void Form2::Filelistbox_Click() {
     if (errors.number() != platform::kNoError)
         platform::desktop().messageBox(QStringLiteral("Formato Inválido"), platform::kCriticalIcon,
                                        QStringLiteral("Error ") + app::kProductTitle);
+}
+
+void Form2::Form2_Load() {
+    Combo->append(QStringLiteral("*.bmp"));
+    Combo->append(QStringLiteral("*.ico"));
+    Combo->append(QStringLiteral("*.wmf"));
+    Combo->append(QStringLiteral("*.gif"));
+    Combo->append(QStringLiteral("*.jpeg"));
+    Combo->append(QStringLiteral("*.jpg"));
+}
+
+void Form2::Combo_Click() {
+    Filelistbox->setPattern(Combo->text());
 }
 
 } // namespace browser

@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 
-class QComboBox;
 class QScrollBar;
 
 namespace platform {
@@ -11,6 +10,7 @@ class DriveListBox;
 class FileListBox;
 class Frame;
 class ImageControl;
+class PatternBox;
 class PictureBox;
 } // namespace platform
 
@@ -27,6 +27,8 @@ public:
     void present();
 
     void Filelistbox_Click();
+    void Form2_Load();
+    void Combo_Click();
 
 private:
     platform::Frame* Frame2;
@@ -39,7 +41,7 @@ private:
     platform::Frame* Frame1;
     platform::DirListBox* Dirlistbox;
     platform::DriveListBox* Drivelistbox;
-    QComboBox* Combo;
+    platform::PatternBox* Combo;
     platform::FileListBox* Filelistbox;
 };
 

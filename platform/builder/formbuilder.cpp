@@ -5,9 +5,9 @@
 #include "platform/controls/filelistbox.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/imagecontrol.h"
+#include "platform/controls/patternbox.h"
 #include "platform/controls/picturebox.h"
 
-#include <QComboBox>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -45,13 +45,8 @@ QWidget* create(ControlKind kind) {
         return new DirListBox;
     case ControlKind::FileListBox:
         return new FileListBox;
-    case ControlKind::ComboBox: {
-        auto* combo = new QComboBox;
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setFocusPolicy(Qt::StrongFocus);
-        return combo;
-    }
+    case ControlKind::ComboBox:
+        return new PatternBox;
     }
     Q_UNREACHABLE();
 }
@@ -129,8 +124,8 @@ QWidget* childArea(QWidget* container) {
 void applyProperties(QWidget* control, const ControlProperties& stored) {
     if (auto* frame = qobject_cast<Frame*>(control); frame && stored.caption)
         frame->setCaption(QString::fromUtf8(stored.caption));
-    if (auto* combo = qobject_cast<QComboBox*>(control); combo && stored.text)
-        combo->setEditText(QString::fromUtf8(stored.text));
+    if (auto* combo = qobject_cast<PatternBox*>(control); combo && stored.text)
+        combo->setText(QString::fromUtf8(stored.text));
     if (auto* box = qobject_cast<PictureBox*>(control)) {
         if (stored.backColor)
             box->setBackColor(colorFromBgr(*stored.backColor));

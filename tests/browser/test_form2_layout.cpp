@@ -203,13 +203,34 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), named("Picture1"));
     }
 
+    void pointers_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("hotSpot");
+        const QPoint hand = assets::handCursor().hotSpot();
+        QTest::newRow("Filelistbox") << "Filelistbox" << hand;
+        QTest::newRow("Dirlistbox") << "Dirlistbox" << hand;
+        QTest::newRow("Drivelistbox") << "Drivelistbox" << hand;
+        QTest::newRow("Combo") << "Combo" << hand;
+        QTest::newRow("Image1") << "Image1" << assets::grabCursor().hotSpot();
+    }
     void pointers() {
-        const QPoint handHotSpot = assets::handCursor().hotSpot();
-        for (const char* name : {"Filelistbox", "Dirlistbox", "Drivelistbox", "Combo"}) {
-            QVERIFY2(named(name)->testAttribute(Qt::WA_SetCursor), name);
-            QCOMPARE(named(name)->cursor().hotSpot(), handHotSpot);
+        QFETCH(QString, name);
+        QFETCH(QPoint, hotSpot);
+        QWidget* widget = named(name.toLatin1().constData());
+        QVERIFY(widget->testAttribute(Qt::WA_SetCursor));
+        // The pointer is the one of the widget that takes the mouse there: a
+        // list's viewport, the pattern box's edit part.
+        const int middle = widget->height() / 2;
+        for (const QPoint& point :
+             {QPoint(4, middle), widget->rect().center(), QPoint(widget->width() - 4, middle)}) {
+            QWidget* child = widget->childAt(point);
+            const QCursor shown = (child ? child : widget)->cursor();
+            QCOMPARE(shown.shape(), Qt::BitmapCursor);
+            QCOMPARE(shown.hotSpot(), hotSpot);
         }
-        QCOMPARE(named("Image1")->cursor().hotSpot(), assets::grabCursor().hotSpot());
+    }
+
+    void standardPointerElsewhere() {
         for (const char* name :
              {"Frame1", "Frame2", "Frame3", "Picture1", "scrollpicture", "HScroll", "VScroll"})
             QVERIFY2(!named(name)->testAttribute(Qt::WA_SetCursor), name);

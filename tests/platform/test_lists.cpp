@@ -80,6 +80,10 @@ private slots:
                                               << "a.b.c" << true;
         QTest::newRow("case is ignored") << "*.gif"
                                          << "PHOTO.GIF" << true;
+        QTest::newRow("a camera's capitals") << "*.jpg"
+                                             << "IMG_0001.JPG" << true;
+        QTest::newRow("case is ignored beyond ASCII") << "*ção?.bmp"
+                                                      << "AÇÃO1.BMP" << true;
         QTest::newRow("extension must match") << "*.gif"
                                               << "photo.jpg" << false;
         QTest::newRow("*.jpg is not *.jpeg") << "*.jpg"
@@ -92,6 +96,8 @@ private slots:
                                                   << "a.bmp" << false;
         QTest::newRow("several patterns") << "*.gif;*.bmp"
                                           << "x.bmp" << true;
+        QTest::newRow("blanks around a pattern") << "*.gif; *.bmp "
+                                                 << "x.bmp" << true;
         QTest::newRow("regex characters are literal") << "a+(1).bmp"
                                                       << "a+(1).bmp" << true;
         QTest::newRow("regex characters do not match others") << "a+.bmp"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -29,4 +31,22 @@ inline bool clickEntry(QAbstractItemView* list, const QString& name) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(found.first()).center());
     return true;
+}
+
+// Picks the entry named name from a drop-down's list with the mouse, as the
+// user would.
+inline bool pickFromList(QComboBox* box, const QString& name) {
+    const int row = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row < 0)
+        return false;
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    if (!QTest::qWaitFor([&] { return list->isVisible(); }))
+        return false;
+    // The list ignores a release that closely follows its opening.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QPoint where = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseMove(list->viewport(), where);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
+    return QTest::qWaitFor([&] { return !list->isVisible(); });
 }
