@@ -1,5 +1,6 @@
 #include "platform/controls/imagecontrol.h"
 
+#include "platform/window/error.h"
 #include "platform/window/twips.h"
 
 #include <QPaintEvent>
@@ -9,11 +10,10 @@ namespace platform {
 
 namespace {
 
-// The format QPainter draws without converting at every paint.
-Picture drawable(const Picture& picture) {
-    const QImage::Format format =
-        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return picture.format() == format ? picture : picture.convertToFormat(format);
+constexpr qint64 kBytesPerDrawnPixel = 4;
+
+QImage::Format drawableFormat(const Picture& picture) {
+    return picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
 } // namespace
@@ -26,17 +26,43 @@ void ImageControl::setStretch(bool stretch) {
     stretch_ = stretch;
 }
 
+void ImageControl::setCopyLimit(qint64 bytes) {
+    copyLimit_ = bytes;
+}
+
 void ImageControl::setPicture(const Picture& picture) {
-    if (picture.isNull()) {
-        picture_ = Picture();
-    } else if (stretch_) {
-        picture_ =
-            drawable(picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    } else {
-        picture_ = drawable(picture);
-        resize(picture_.size());
+    Picture kept;
+    if (!picture.isNull() && stretch_) {
+        if (!size().isEmpty())
+            kept = drawable(copy(size(), [&] {
+                return picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }));
+    } else if (!picture.isNull()) {
+        kept = drawable(picture);
     }
+    // Nothing changes until every copy is made.
+    picture_ = kept;
+    if (!stretch_ && !kept.isNull())
+        resize(kept.size());
     update();
+}
+
+// The format QPainter draws without converting at every paint.
+Picture ImageControl::drawable(const Picture& picture) const {
+    const QImage::Format format = drawableFormat(picture);
+    if (picture.format() == format)
+        return picture;
+    return copy(picture.size(), [&] { return picture.convertToFormat(format); });
+}
+
+Picture ImageControl::copy(const QSize& size, const std::function<Picture()>& make) const {
+    if (qint64(size.width()) * size.height() > copyLimit_ / kBytesPerDrawnPixel)
+        throw Error(kOutOfMemory);
+    // QImage answers an allocation it cannot make with a null image.
+    Picture made = make();
+    if (made.isNull())
+        throw Error(kOutOfMemory);
+    return made;
 }
 
 void ImageControl::setLeft(float twips) {

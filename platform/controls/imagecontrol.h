@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace platform {
 
 // An image control. Not stretched, it takes its picture's natural size; while
@@ -18,6 +20,8 @@ public:
     void setStretch(bool stretch);
     bool stretch() const { return stretch_; }
 
+    // Throws Error 7, and keeps what it showed, when the copy it draws from
+    // cannot be made.
     void setPicture(const Picture& picture);
     // What the control keeps: the picture itself, or its scaled copy.
     Picture picture() const { return picture_; }
@@ -29,16 +33,23 @@ public:
     void setTop(float twips);
     void setPosition(float leftTwips, float topTwips);
 
+    // The largest copy the control makes to draw a picture; a larger one fails
+    // as a failed allocation does. Tests lower it to make the copy fail.
+    void setCopyLimit(qint64 bytes);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void place();
+    Picture drawable(const Picture& picture) const;
+    Picture copy(const QSize& size, const std::function<Picture()>& make) const;
 
     bool stretch_ = false;
     Picture picture_;
     float left_ = 0;
     float top_ = 0;
+    qint64 copyLimit_ = kMaximumPictureBytes;
 };
 
 } // namespace platform

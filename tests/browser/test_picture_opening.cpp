@@ -99,6 +99,10 @@ private slots:
         QVERIFY(quadrants(60, 40).save(folder_ + "/small.jpg", "JPEG", 100));
         QVERIFY(quadrants(900, 700).save(folder_ + "/large.bmp", "BMP"));
         QVERIFY(quadrants(20, 20).save(folder_ + "/real.png", "PNG"));
+        // Palette pixels: the full-size view converts them, so it makes a copy too.
+        QImage cyan(120, 80, QImage::Format_RGB32);
+        cyan.fill(Qt::cyan);
+        QVERIFY(cyan.convertToFormat(QImage::Format_Indexed8).save(folder_ + "/cyan.bmp", "BMP"));
         write(folder_ + "/garbage.jpg", QByteArray(4096, 'x'));
         write(folder_ + "/huge.bmp", hugeBmpHeader());
         write(folder_ + "/deleted.bmp", QByteArray());
@@ -186,6 +190,34 @@ private slots:
         QCOMPARE(fullSize()->picture().cacheKey(), fullSizeBefore);
         if (name == "deleted.bmp")
             write(folder_ + "/deleted.bmp", QByteArray());
+    }
+
+    void copyThatCannotBeMadeGivesOneBoxAndKeepsThatView_data() {
+        QTest::addColumn<bool>("previewFails");
+        QTest::addColumn<bool>("fullSizeFails");
+        QTest::newRow("preview") << true << false;
+        QTest::newRow("full-size view after the preview") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void copyThatCannotBeMadeGivesOneBoxAndKeepsThatView() {
+        QFETCH(bool, previewFails);
+        QFETCH(bool, fullSizeFails);
+        pick("quadrants.bmp");
+        // As if memory ran out for the copy that a view draws from.
+        if (previewFails)
+            preview()->setCopyLimit(1000);
+        if (fullSizeFails)
+            fullSize()->setCopyLimit(1000);
+        pick("cyan.bmp");
+        QCOMPARE(desktop().boxes.size(), 1);
+        QCOMPARE(desktop().boxes.first(),
+                 (RecordingDesktop::Box{"Formato Inválido", 16, "Error Tarvola"}));
+        QCOMPARE(frame2()->caption(), folder_ + "/cyan.bmp");
+        QCOMPARE(preview()->picture().pixel(10, 10),
+                 previewFails ? qRgb(255, 0, 0) : qRgb(0, 255, 255));
+        QCOMPARE(fullSize()->size(), fullSizeFails ? QSize(200, 100) : QSize(120, 80));
+        QCOMPARE(fullSize()->picture().pixel(10, 10),
+                 fullSizeFails ? qRgb(255, 0, 0) : qRgb(0, 255, 255));
     }
 
     void metafileShowsAtItsNaturalSize() {
