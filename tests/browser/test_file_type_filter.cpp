@@ -161,6 +161,28 @@ private slots:
         QCOMPARE(files()->pattern(), QString("*.jpeg"));
         QCOMPARE(entries(*files()), QStringList{"c.jpeg"});
     }
+
+    void pickInAVanishedFolderKeepsThePattern() {
+        const QString gone = root_.path() + "/Gone";
+        QVERIFY(QDir().mkpath(gone));
+        QFile file(gone + "/a.gif");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(gone);
+        form_ = std::make_unique<browser::Form2>();
+        QDir::setCurrent(previous);
+        form_->present();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QCOMPARE(entries(*files()), QStringList{"a.gif"});
+        QVERIFY(QDir(gone).removeRecursively());
+
+        QVERIFY(pickFromList(combo(), "*.gif"));
+        QCOMPARE(entries(*files()), QStringList());
+        QCOMPARE(files()->pattern(), QString("*.gif"));
+        QVERIFY((*desktop_)->boxes.isEmpty());
+        files()->setPath(folder_);
+        QCOMPARE(entries(*files()), QStringList({"ANIM.GIF", "b.gif"}));
+    }
 };
 
 QTEST_MAIN(TestFileTypeFilter)
