@@ -3,10 +3,15 @@
 #include "platform/window/error.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -19,14 +24,21 @@ void sortNames(QStringList& names) {
     });
 }
 
-QStringList listEntries(const QString& folder, QDir::Filters filters) {
-    checkFolder(folder);
-    QStringList names;
-    QDirIterator entries(folder, filters | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        entries.next();
-        names.append(entries.fileName());
+bool isOfKind(int folder, const dirent& entry, EntryKind kind) {
+    unsigned char type = entry.d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+        // A link counts as what it leads to; a dangling one as nothing.
+        struct stat status {};
+        if (fstatat(folder, entry.d_name, &status, 0) != 0)
+            return false;
+        type = S_ISREG(status.st_mode) ? DT_REG : S_ISDIR(status.st_mode) ? DT_DIR : DT_UNKNOWN;
     }
+    return type == (kind == EntryKind::File ? DT_REG : DT_DIR);
+}
+
+QStringList listEntries(const QString& folder, EntryKind kind) {
+    checkFolder(folder);
+    QStringList names = readFolder(folder, kind);
     sortNames(names);
     return names;
 }
@@ -45,14 +57,34 @@ void checkFolder(const QString& path) {
         throw Error(kPermissionDenied);
 }
 
+QStringList readFolder(const QString& folder, EntryKind kind) {
+    DIR* entries = opendir(QFile::encodeName(folder).constData());
+    if (!entries)
+        throw Error(kPathFileAccessError);
+    const auto close = qScopeGuard([entries] { closedir(entries); });
+    QStringList names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(entries);
+        if (!entry)
+            break;
+        // Hidden names, "." and ".." among them, start with a dot.
+        if (entry->d_name[0] != '.' && isOfKind(dirfd(entries), *entry, kind))
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    if (errno != 0)
+        throw Error(kPathFileAccessError);
+    return names;
+}
+
 QStringList listFiles(const QString& folder, const Wildcard& pattern) {
-    QStringList names = listEntries(folder, QDir::Files);
+    QStringList names = listEntries(folder, EntryKind::File);
     names.removeIf([&](const QString& name) { return !pattern.matches(name); });
     return names;
 }
 
 QStringList listSubfolders(const QString& folder) {
-    return listEntries(folder, QDir::Dirs);
+    return listEntries(folder, EntryKind::Folder);
 }
 
 } // namespace platform

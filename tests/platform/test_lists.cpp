@@ -1,6 +1,7 @@
 #include "platform/controls/dirlistbox.h"
 #include "platform/controls/drivelistbox.h"
 #include "platform/controls/filelistbox.h"
+#include "platform/desktop/folders.h"
 #include "platform/desktop/volumes.h"
 #include "platform/desktop/wildcard.h"
 #include "platform/window/error.h"
@@ -163,6 +164,34 @@ private slots:
         QCOMPARE(errorNumberOf([&] { list.setPath(locked); }), 70);
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
+    }
+
+    void listsFollowLinksAndLeaveOutTheRest() {
+        const QString links = root_.path() + "/links";
+        QVERIFY(QDir().mkpath(links + "/real folder"));
+        touch(links + "/real.jpg");
+        QVERIFY(QFile::link(links + "/real.jpg", links + "/to file.jpg"));
+        QVERIFY(QFile::link(links + "/real folder", links + "/to folder"));
+        QVERIFY(QFile::link(links + "/nowhere", links + "/dangling.jpg"));
+        QVERIFY(QFile::link(links + "/real.jpg", links + "/.hidden link.jpg"));
+        QCOMPARE(platform::listFiles(links, platform::Wildcard("*.*")),
+                 QStringList({"real.jpg", "to file.jpg"}));
+        QCOMPARE(platform::listSubfolders(links), QStringList({"real folder", "to folder"}));
+        QDir(links).removeRecursively();
+    }
+
+    void folderGoneAfterItsCheckFailsWith75_data() {
+        QTest::addColumn<platform::EntryKind>("kind");
+        QTest::newRow("files") << platform::EntryKind::File;
+        QTest::newRow("folders") << platform::EntryKind::Folder;
+    }
+    void folderGoneAfterItsCheckFailsWith75() {
+        QFETCH(platform::EntryKind, kind);
+        const QString gone = root_.path() + "/gone";
+        QVERIFY(QDir().mkpath(gone));
+        platform::checkFolder(gone); // found readable
+        QVERIFY(QDir().rmdir(gone));
+        QCOMPARE(errorNumberOf([&] { platform::readFolder(gone, kind); }), 75);
     }
 
     void clickComesFromMouseAndKeyboardOnly() {
