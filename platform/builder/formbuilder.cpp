@@ -5,8 +5,11 @@
 #include "platform/controls/filelistbox.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/imagecontrol.h"
+#include "platform/controls/label.h"
+#include "platform/controls/line.h"
 #include "platform/controls/patternbox.h"
 #include "platform/controls/picturebox.h"
+#include "platform/controls/textbox.h"
 
 #include <QScrollBar>
 
@@ -47,6 +50,12 @@ QWidget* create(ControlKind kind) {
         return new FileListBox;
     case ControlKind::ComboBox:
         return new PatternBox;
+    case ControlKind::Label:
+        return new Label;
+    case ControlKind::TextBox:
+        return new TextBox;
+    case ControlKind::Line:
+        return new Line;
     }
     Q_UNREACHABLE();
 }
@@ -59,12 +68,23 @@ enum Property : unsigned {
     kPicture = 1u << 3,
     kStretch = 1u << 4,
     kCursor = 1u << 5,
+    kForeColor = 1u << 6,
+    kFont = 1u << 7,
+    kAutoSize = 1u << 8,
+    kDisabled = 1u << 9,
+    kEnds = 1u << 10,
 };
 
 unsigned takenBy(ControlKind kind) {
     switch (kind) {
     case ControlKind::Frame:
-        return kCaption | kCursor;
+        return kCaption | kBackColor | kCursor;
+    case ControlKind::Label:
+        return kCaption | kBackColor | kCursor | kForeColor | kFont | kAutoSize;
+    case ControlKind::TextBox:
+        return kText | kCursor | kFont | kDisabled;
+    case ControlKind::Line:
+        return kForeColor | kEnds;
     case ControlKind::PictureBox:
         return kBackColor | kPicture | kCursor;
     case ControlKind::Image:
@@ -95,6 +115,14 @@ void refuseUntakenProperties(const LayoutRow& row) {
         {kPicture, stored.picture != nullptr, "picture"},
         {kStretch, stored.stretch, "stretch"},
         {kCursor, stored.cursor != nullptr, "cursor"},
+        {kForeColor, stored.foreColor.has_value(), "fore colour"},
+        {kFont, stored.font.has_value(), "font"},
+        {kAutoSize, stored.autoSize, "self-sizing"},
+        {kDisabled, stored.disabled, "disabled state"},
+        {kEnds,
+         stored.ends.x1 || stored.ends.y1 || stored.ends.x2 || stored.ends.y2 ||
+             stored.borderWidth != 1,
+         "line's ends"},
     };
     const unsigned taken = takenBy(row.kind);
     for (const auto& property : given) {
@@ -121,9 +149,41 @@ QWidget* childArea(QWidget* container) {
     return container;
 }
 
+QFont fontFrom(const FontSpec& spec) {
+    QFont font(QString::fromUtf8(spec.face));
+    font.setPointSizeF(spec.points);
+    font.setUnderline(spec.underline);
+    return font;
+}
+
 void applyProperties(QWidget* control, const ControlProperties& stored) {
-    if (auto* frame = qobject_cast<Frame*>(control); frame && stored.caption)
-        frame->setCaption(QString::fromUtf8(stored.caption));
+    if (stored.font)
+        control->setFont(fontFrom(*stored.font));
+    control->setEnabled(!stored.disabled);
+    if (auto* frame = qobject_cast<Frame*>(control)) {
+        if (stored.caption)
+            frame->setCaption(QString::fromUtf8(stored.caption));
+        if (stored.backColor)
+            frame->setBackColor(colorFromBgr(*stored.backColor));
+    }
+    if (auto* label = qobject_cast<Label*>(control)) {
+        if (stored.foreColor)
+            label->setForeColor(colorFromBgr(*stored.foreColor));
+        if (stored.backColor)
+            label->setBackColor(colorFromBgr(*stored.backColor));
+        label->setCaption(QString::fromUtf8(stored.caption ? stored.caption : ""));
+        label->setAutoSize(stored.autoSize);
+    }
+    if (auto* box = qobject_cast<TextBox*>(control); box && stored.text)
+        box->setText(QString::fromUtf8(stored.text));
+    if (auto* line = qobject_cast<Line*>(control)) {
+        const TwipsLine& ends = stored.ends;
+        line->setEnds(QLine(pixelsFromTwips(ends.x1), pixelsFromTwips(ends.y1),
+                            pixelsFromTwips(ends.x2), pixelsFromTwips(ends.y2)),
+                      stored.borderWidth);
+        if (stored.foreColor)
+            line->setColor(colorFromBgr(*stored.foreColor));
+    }
     if (auto* combo = qobject_cast<PatternBox*>(control); combo && stored.text)
         combo->setText(QString::fromUtf8(stored.text));
     if (auto* box = qobject_cast<PictureBox*>(control)) {

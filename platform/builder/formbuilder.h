@@ -23,9 +23,27 @@ enum class ControlKind {
     DirListBox,
     FileListBox,
     ComboBox,
+    Label,
+    TextBox,
+    Line,
 };
 
 inline constexpr int kNoTabIndex = -1;
+
+// A font that a control stores; without one it takes the window's.
+struct FontSpec {
+    const char* face;
+    double points;
+    bool underline = false;
+};
+
+// A line's end points in twips, from its container's top-left corner.
+struct TwipsLine {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
 
 // What a layout stores beside a control's place. Colours are 0x00BBGGRR.
 struct ControlProperties {
@@ -35,6 +53,15 @@ struct ControlProperties {
     QImage (*picture)() = nullptr;
     bool stretch = false;
     QCursor (*cursor)() = nullptr;
+    // A label's text colour, or a line's colour.
+    std::optional<std::uint32_t> foreColor;
+    std::optional<FontSpec> font;
+    // A label that takes its caption's extent.
+    bool autoSize = false;
+    bool disabled = false;
+    // A line's place, which a rectangle cannot hold, and its width in pixels.
+    TwipsLine ends = {};
+    int borderWidth = 1;
 };
 
 // One row of a window's layout. A container must come before the controls it

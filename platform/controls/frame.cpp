@@ -20,8 +20,15 @@ void Frame::setCaption(const QString& caption) {
     update();
 }
 
+void Frame::setBackColor(const QColor& color) {
+    backColor_ = color;
+    update();
+}
+
 void Frame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (backColor_)
+        painter.fillRect(rect(), *backColor_);
     const QFontMetrics metrics(font());
     const QRect border = rect().adjusted(0, metrics.height() / 2, -2, -2);
     painter.setPen(palette().color(QPalette::Mid));
@@ -32,7 +39,7 @@ void Frame::paintEvent(QPaintEvent*) {
         return;
     const QRect text(kCaptionIndent, 0, metrics.horizontalAdvance(caption_) + 2 * kCaptionPadding,
                      metrics.height());
-    painter.fillRect(text, palette().color(QPalette::Button));
+    painter.fillRect(text, backColor_.value_or(palette().color(QPalette::Button)));
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, caption_);
 }

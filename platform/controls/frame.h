@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+
+#include <optional>
 
 namespace platform {
 
@@ -14,12 +17,16 @@ public:
 
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
+    // Fills the frame and its caption's background; without one the frame
+    // shows its container and the caption sits on the button face.
+    void setBackColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString caption_;
+    std::optional<QColor> backColor_;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/window/error.h"
 #include "platform/window/twips.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -90,6 +91,16 @@ void ImageControl::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(this);
     painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+}
+
+// Taking the press makes the release come here, where a click is complete.
+void ImageControl::mousePressEvent(QMouseEvent* event) {
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Click();
 }
 
 } // namespace platform

@@ -37,8 +37,14 @@ public:
     // as a failed allocation does. Tests lower it to make the copy fail.
     void setCopyLimit(qint64 bytes);
 
+signals:
+    // A click anywhere on the control's rectangle, transparent parts included.
+    void Click();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void place();

@@ -7,9 +7,12 @@ namespace platform {
 
 class PictureBox::InnerArea : public QWidget {
 public:
-    explicit InnerArea(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit InnerArea(QWidget* parent)
+        : QWidget(parent), backColor(palette().color(QPalette::Button)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
-    QColor backColor = Qt::white;
+    QColor backColor;
     Picture picture;
 
 protected:

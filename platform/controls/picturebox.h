@@ -8,7 +8,8 @@
 namespace platform {
 
 // A picture box: a sunken border around an inner area that shows the box's
-// own picture at its natural size in the top-left corner over the back colour.
+// own picture at its natural size in the top-left corner over the back colour
+// (the button face unless set).
 // Child controls belong to the inner area, which clips them.
 class PictureBox : public QFrame {
     Q_OBJECT

@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace platform {
 
 namespace {
@@ -63,10 +66,11 @@ qint64 QtDesktop::shell(const QString& command, int /*windowStyle: X11 cannot pa
 }
 
 void QtDesktop::endProgram() {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows)
-        window->hide();
-    QCoreApplication::exit(0);
+    // Leaving through the event loop would run the rest of the handler and
+    // whatever else is queued. Exiting here skips the windows' closing steps
+    // and every destructor; the windows go with the display connection.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 QList<Volume> QtDesktop::volumes() {

@@ -32,8 +32,10 @@ public:
     // Understands "start TARGET": opens TARGET with the desktop's handler and
     // returns the started process's id. Throws Error 53 when it cannot start.
     virtual qint64 shell(const QString& command, int windowStyle) = 0;
-    // Closes every window at once and ends the process with status 0.
-    virtual void endProgram() = 0;
+    // Ends the program at once: every window goes, nothing after the call
+    // runs (no further statement, no other handler), and the process exits
+    // with status 0.
+    [[noreturn]] virtual void endProgram() = 0;
     virtual QList<Volume> volumes() = 0;
 };
 
@@ -48,7 +50,7 @@ public:
     void messageBox(const QString& text, int icon, const QString& title) override;
     void beep() override;
     qint64 shell(const QString& command, int windowStyle) override;
-    void endProgram() override;
+    [[noreturn]] void endProgram() override;
     QList<Volume> volumes() override;
 };
 

@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,16 +130,20 @@ private slots:
         QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
     }
 
-    void endOfProgramClosesEveryWindowAndEndsTheLoop() {
-        QWidget main, about;
-        main.show();
-        about.show();
-        QEventLoop loop;
-        QTimer::singleShot(0, [] { platform::QtDesktop().endProgram(); });
-        QTimer::singleShot(5000, [&] { loop.exit(99); });
-        QCOMPARE(loop.exec(), 0);
-        QVERIFY(!main.isVisible());
-        QVERIFY(!about.isVisible());
+    // Run in a child, since it ends the process that calls it.
+    void endOfProgramStopsEverythingAndExitsWithZero() {
+        QProcess child;
+        child.setProcessEnvironment([] {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+            return environment;
+        }());
+        child.start(TARVOLA_ENDPROGRAM_CHILD, {});
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        // Neither the rest of the handler, nor the queued one, nor a closing step.
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("handler\n"));
     }
 
     void shellThatCannotStartFailsWith53() {

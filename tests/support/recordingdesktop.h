@@ -40,7 +40,12 @@ public:
         commands.append({command, windowStyle});
         return 4242;
     }
-    void endProgram() override { ++ends; }
+    // Stands for the end of the program: the handler stops here.
+    struct ProgramEnded {};
+    [[noreturn]] void endProgram() override {
+        ++ends;
+        throw ProgramEnded{};
+    }
     QList<platform::Volume> volumes() override { return volumeList; }
 };
 

@@ -1,0 +1,29 @@
+#include "platform/controls/textbox.h"
+
+#include <QWheelEvent>
+
+namespace platform {
+
+TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WordWrap);
+    setUndoRedoEnabled(false);
+}
+
+void TextBox::setText(const QString& text) {
+    text_ = text;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setPlainText(shown);
+}
+
+void TextBox::wheelEvent(QWheelEvent* event) {
+    if (isEnabled())
+        QPlainTextEdit::wheelEvent(event);
+    else
+        event->ignore();
+}
+
+} // namespace platform
