@@ -201,8 +201,11 @@ Picture decode(PictureFormat format, const QByteArray& bytes) {
     if (header->imageIndex != 0 && !reader.jumpToImage(header->imageIndex))
         throw Error(kInvalidPicture);
     // What the reader says before reading is checked, not trusted: a reader
-    // that refused the file may report any size or format.
-    const QSize size = reader.size().isValid() ? reader.size() : header->size;
+    // that could not read the header reports no size, and then any format,
+    // even one left uninitialised.
+    QSize size = reader.size();
+    if (format == PictureFormat::Bmp)
+        size.setHeight(std::abs(size.height())); // rows stored top first count negative
     if (size != header->size)
         throw Error(kInvalidPicture);
     const QImageIOHandler::Transformations turn = reader.transformation();

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 
+#include <bit>
 #include <stdexcept>
 
 namespace fixtures {
@@ -220,6 +221,50 @@ QByteArray bmp24(const QImage& image, bool topDown) {
     return bmpFile(image.width(), topDown ? -image.height() : image.height(), 24, 0, {}, rows);
 }
 
+QByteArray bmpMasked(const QImage& image, int infoSize, const BmpMasks& masks, bool topDown) {
+    // A channel's value cut to its mask's width, moved to its place.
+    const auto field = [](int value, quint32 mask) {
+        if (mask == 0)
+            return quint32(0);
+        const int shift = std::countr_zero(mask);
+        const int width = std::popcount(mask);
+        return (quint32(value) >> (8 - width)) << shift;
+    };
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const int width = argb.width(), height = argb.height();
+    QByteArray rows;
+    for (int line = 0; line < height; ++line) {
+        const int y = topDown ? line : height - 1 - line;
+        QByteArray row;
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = argb.pixel(x, y);
+            const quint32 value = field(qRed(p), masks.red) | field(qGreen(p), masks.green) |
+                                  field(qBlue(p), masks.blue) | field(qAlpha(p), masks.alpha);
+            if (masks.bitCount == 16)
+                putLe16(row, value);
+            else
+                putLe32(row, value);
+        }
+        row.append(rowBytes(width, masks.bitCount) - row.size(), '\0');
+        rows += row;
+    }
+    constexpr quint32 kBitFields = 3;
+    QByteArray info =
+        infoHeader(width, topDown ? -height : height, masks.bitCount, kBitFields, rows.size(), 0);
+    info[0] = char(infoSize);
+    putLe32(info, masks.red);
+    putLe32(info, masks.green);
+    putLe32(info, masks.blue);
+    if (infoSize >= 56)
+        putLe32(info, masks.alpha);
+    const qsizetype dataOffset = 14 + info.size();
+    QByteArray out("BM");
+    putLe32(out, quint32(dataOffset + rows.size()));
+    putLe32(out, 0);
+    putLe32(out, quint32(dataOffset));
+    return out + info + rows;
+}
+
 QByteArray bmp8(const IndexedPicture& picture) {
     return bmpFile(picture.size.width(), picture.size.height(), 8, 0, picture.palette,
                    indexRows(picture));
@@ -402,6 +447,15 @@ QByteArray jpegWithHierarchy() {
         bytes.mid(frame, 2 + (quint8(bytes[frame + 2]) << 8 | quint8(bytes[frame + 3])));
     progression[1] = char(0xde);
     return bytes.left(frame) + progression + bytes.mid(frame);
+}
+
+QByteArray jpegWithLongScanHeader() {
+    QByteArray bytes = jpeg(quadrants(QSize(16, 16)));
+    const qsizetype scan = bytes.indexOf(QByteArray("\xff\xda", 2));
+    if (scan < 0)
+        throw std::runtime_error("fixture JPEG has no scan");
+    bytes[scan + 3] = char(quint8(bytes[scan + 3]) + 1);
+    return bytes;
 }
 
 QByteArray png(const QImage& image) {

@@ -52,6 +52,22 @@ QByteArray bmpRle8(const IndexedPicture& picture);
 // Nothing else is supplied.
 QByteArray bmpRle8EndingEarly();
 
+// The channel masks of a 16- or 32-bit BMP; a zero alpha mask stores none.
+struct BmpMasks {
+    int bitCount = 16;
+    quint32 red = 0, green = 0, blue = 0, alpha = 0;
+};
+inline constexpr BmpMasks kA1R5G5B5{16, 0x7c00, 0x03e0, 0x001f, 0x8000};
+inline constexpr BmpMasks kA4R4G4B4{16, 0x0f00, 0x00f0, 0x000f, 0xf000};
+inline constexpr BmpMasks kR5G6B5{16, 0xf800, 0x07e0, 0x001f, 0};
+inline constexpr BmpMasks kX4R4G4B4{16, 0x0f00, 0x00f0, 0x000f, 0};
+inline constexpr BmpMasks kX8R8G8B8{32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0};
+
+// BMP with BI_BITFIELDS pixels: an infoSize of 40 puts the red, green and blue
+// masks after the header, 52 (V2) holds them in it, 56 (V3) the alpha mask too.
+QByteArray bmpMasked(const QImage& image, int infoSize, const BmpMasks& masks,
+                     bool topDown = false);
+
 struct IconImage {
     QImage image;
     int bitCount = 32; // 8 or 32 for a BMP-style entry
@@ -79,6 +95,10 @@ QByteArray withExifOrientation(const QByteArray& jpeg, int orientation);
 QByteArray jpegWithFrameMarker(int marker);
 // A baseline JPEG announced as hierarchical: a DHP segment before its frame.
 QByteArray jpegWithHierarchy();
+
+// A baseline JPEG whose scan header claims one byte more than it holds:
+// libjpeg refuses the header, and Qt's reader then reports no size.
+QByteArray jpegWithLongScanHeader();
 
 QByteArray png(const QImage& image);
 

@@ -291,6 +291,10 @@ private slots:
         QTest::newRow("jpeg hierarchical")
             << write("hierarchical.jpg", jpegWithHierarchy()) << false << int(kInvalidPicture);
 
+        // The reader's size and format were trusted after it failed to read the header.
+        QTest::newRow("jpeg scan header a byte long")
+            << write("long scan.jpg", jpegWithLongScanHeader()) << false << int(kInvalidPicture);
+
         // 12000x12000 fits alone; turned, the second copy does not.
         QTest::newRow("jpeg turned, both copies over the limit")
             << write("turned.jpg", withExifOrientation(jpegClaiming(QSize(12000, 12000)), 6))
