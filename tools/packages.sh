@@ -18,6 +18,9 @@ install_packages() {
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev dpkg-dev
                 fonts-liberation2 fonts-urw-base35 fonts-dejavu-core)
 TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils)
+# The picture loader's fuzz target: clang, libFuzzer and the sanitizers'
+# runtimes, llvm-symbolizer for readable reports.
+TEST_PACKAGES+=(clang-14 libclang-rt-14-dev llvm-14)
 
 build_program() {
     cmake --preset default
