@@ -1,5 +1,7 @@
 #include "platform/controls/frame.h"
 
+#include "platform/controls/accessibility.h"
+
 #include <QPainter>
 
 namespace platform {
@@ -12,11 +14,14 @@ constexpr int kCaptionPadding = 1;
 } // namespace
 
 Frame::Frame(QWidget* parent) : QWidget(parent) {
+    installAccessibility();
     setFocusPolicy(Qt::NoFocus);
 }
 
 void Frame::setCaption(const QString& caption) {
     caption_ = caption;
+    // Screen readers read the caption as the frame's name, and hear when it changes.
+    setAccessibleName(caption);
     update();
 }
 

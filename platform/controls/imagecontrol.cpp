@@ -1,5 +1,7 @@
 #include "platform/controls/imagecontrol.h"
 
+#include "platform/controls/accessibility.h"
+
 #include "platform/window/error.h"
 #include "platform/window/twips.h"
 
@@ -20,6 +22,7 @@ QImage::Format drawableFormat(const Picture& picture) {
 } // namespace
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
+    installAccessibility();
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/controls/picturebox.h"
 
+#include "platform/controls/accessibility.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -25,6 +27,7 @@ protected:
 };
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent), innerArea_(new InnerArea(this)) {
+    installAccessibility();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     innerArea_->setGeometry(contentsRect());
 }

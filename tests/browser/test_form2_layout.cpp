@@ -10,6 +10,7 @@
 #include "support/formprobe.h"
 #include "support/recordingdesktop.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -186,6 +187,28 @@ private slots:
     void previewShowsTheFrameColourWhileEmpty() {
         const QImage frame = grabbed(named("Frame3"));
         QCOMPARE(frame.pixelColor(76, 80), QApplication::palette().color(QPalette::Button));
+    }
+
+    void screenReaderReadsFramesByCaptionAndPicturesAsGraphics_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::addColumn<QString>("readAs");
+        QTest::newRow("Frame1") << "Frame1" << QAccessible::Grouping << "Menu:";
+        QTest::newRow("Frame2") << "Frame2" << QAccessible::Grouping << "Nome do Arquivo";
+        QTest::newRow("Frame3") << "Frame3" << QAccessible::Grouping << "Visualização:";
+        QTest::newRow("Picture1") << "Picture1" << QAccessible::Graphic << "";
+        QTest::newRow("scrollpicture") << "scrollpicture" << QAccessible::Graphic << "";
+        QTest::newRow("Image1") << "Image1" << QAccessible::Graphic << "";
+    }
+    void screenReaderReadsFramesByCaptionAndPicturesAsGraphics() {
+        QFETCH(QString, name);
+        QFETCH(QAccessible::Role, role);
+        QFETCH(QString, readAs);
+        QAccessibleInterface* readable =
+            QAccessible::queryAccessibleInterface(named(name.toLatin1().constData()));
+        QVERIFY(readable);
+        QCOMPARE(readable->role(), role);
+        QCOMPARE(readable->text(QAccessible::Name), readAs);
     }
 
     void tabVisitsTheControlsInTabIndexOrder() {

@@ -9,6 +9,7 @@
 #include "support/formprobe.h"
 #include "support/recordingdesktop.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -127,6 +128,8 @@ private slots:
     void goodFileShowsInBothViews() {
         pick("quadrants.bmp");
         QCOMPARE(frame2()->caption(), folder_ + "/quadrants.bmp");
+        QCOMPARE(QAccessible::queryAccessibleInterface(frame2())->text(QAccessible::Name),
+                 folder_ + "/quadrants.bmp");
         QVERIFY(desktop().boxes.isEmpty());
 
         // The preview is stretched to its box, proportions not kept.

@@ -1,7 +1,15 @@
+#include "platform/controls/dirlistbox.h"
+#include "platform/controls/drivelistbox.h"
+#include "platform/controls/filelistbox.h"
+#include "platform/controls/frame.h"
 #include "platform/controls/imagecontrol.h"
 #include "platform/window/error.h"
+#include "support/recordingdesktop.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -21,12 +29,63 @@ QImage filled(const QSize& size, Qt::GlobalColor colour) {
     return image;
 }
 
+// The names a screen reader reads for a control's entries, found anywhere
+// below it.
+QStringList entryNames(QAccessibleInterface* readable) {
+    QStringList names;
+    for (int i = 0; readable && i < readable->childCount(); ++i) {
+        QAccessibleInterface* child = readable->child(i);
+        if (!child)
+            continue;
+        const QString name = child->text(QAccessible::Name);
+        if (!name.isEmpty())
+            names << name;
+        names << entryNames(child);
+    }
+    return names;
+}
+
 } // namespace
 
 class TestControls : public QObject {
     Q_OBJECT
 
 private slots:
+    void frameIsReadByItsCaption() {
+        platform::Frame frame;
+        frame.setCaption("Nome do Arquivo");
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(&frame);
+        QVERIFY(readable);
+        QCOMPARE(readable->role(), QAccessible::Grouping);
+        QCOMPARE(readable->text(QAccessible::Name), QString("Nome do Arquivo"));
+        // The picture's path, as the file list's click writes it.
+        frame.setCaption("/home/ana/Fotos & Filmes/praia.jpg");
+        QCOMPARE(readable->text(QAccessible::Name), QString("/home/ana/Fotos & Filmes/praia.jpg"));
+    }
+
+    void listsNameTheirEntries() {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath("Férias"));
+        for (const char* name : {"praia.jpg", "mapa.gif"})
+            QVERIFY(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+        RecordingDesktopScope desktop;
+        desktop->volumeList = {{"/", "", true}, {"/media/pen", "PEN", true}};
+
+        platform::FileListBox files;
+        files.setPath(folder.path());
+        QCOMPARE(entryNames(QAccessible::queryAccessibleInterface(&files)),
+                 QStringList({"mapa.gif", "praia.jpg"}));
+        platform::DirListBox folders;
+        folders.setPath(folder.path());
+        const QStringList folderNames = entryNames(QAccessible::queryAccessibleInterface(&folders));
+        QVERIFY(!folderNames.isEmpty());
+        QCOMPARE(folderNames.first(), QString("/"));
+        QCOMPARE(folderNames.last(), QString("Férias"));
+        platform::DriveListBox drives;
+        QCOMPARE(entryNames(QAccessible::queryAccessibleInterface(&drives)),
+                 QStringList({"/", "/media/pen [PEN]"}));
+    }
+
     void imageThatCannotCopyItsPictureFailsWith7_data() {
         QTest::addColumn<bool>("stretch");
         QTest::newRow("stretched: the scaled copy") << true;
