@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -29,21 +30,29 @@ public:
     int ends = 0;
     QList<platform::Volume> volumeList;
     bool shellFails = false;
+    // What was asked, in order: "box", "beep", "command", "end".
+    QStringList log;
 
     void messageBox(const QString& text, int icon, const QString& title) override {
         boxes.append({text, icon, title});
+        log.append("box");
     }
-    void beep() override { ++beeps; }
+    void beep() override {
+        ++beeps;
+        log.append("beep");
+    }
     qint64 shell(const QString& command, int windowStyle) override {
         if (shellFails)
             throw platform::Error(platform::kFileNotFound);
         commands.append({command, windowStyle});
+        log.append("command");
         return 4242;
     }
     // Stands for the end of the program: the handler stops here.
     struct ProgramEnded {};
     [[noreturn]] void endProgram() override {
         ++ends;
+        log.append("end");
         throw ProgramEnded{};
     }
     QList<platform::Volume> volumes() override { return volumeList; }
