@@ -92,8 +92,9 @@ MetafileWriter& MetafileWriter::polygon(std::initializer_list<int> xy, quint16 f
 }
 
 MetafileWriter& MetafileWriter::font(int height, int weight, const char* face, int escapement,
-                                     int italic, int underline, int strikeOut, int charset) {
-    QByteArray p = wordBytes({height, 0, escapement, escapement, weight});
+                                     int italic, int underline, int strikeOut, int charset,
+                                     int width) {
+    QByteArray p = wordBytes({height, width, escapement, escapement, weight});
     p.append(char(italic));
     p.append(char(underline));
     p.append(char(strikeOut));

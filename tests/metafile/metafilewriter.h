@@ -36,7 +36,8 @@ public:
     MetafileWriter& ellipse(int l, int t, int r, int b) { return words(0x0418, {b, r, t, l}); }
     MetafileWriter& polygon(std::initializer_list<int> xy, quint16 function = 0x0324);
     MetafileWriter& font(int height, int weight, const char* face, int escapement = 0,
-                         int italic = 0, int underline = 0, int strikeOut = 0, int charset = 0);
+                         int italic = 0, int underline = 0, int strikeOut = 0, int charset = 0,
+                         int width = 0);
     MetafileWriter& textOut(int x, int y, const QByteArray& text);
     MetafileWriter& extTextOut(int x, int y, int options, const QList<int>& rect,
                                const QByteArray& text, const QList<int>& dx = {});

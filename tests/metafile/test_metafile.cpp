@@ -171,6 +171,8 @@ private slots:
     void heavyFilesFinish();
     void producers_data();
     void producers();
+    void realWorld_data();
+    void realWorld();
     void mutations();
 };
 
@@ -345,7 +347,8 @@ void TestMetafile::drawing_data() {
         w.rectangle(0, 0, 100, 100);
         row("horizontal hatch on opaque background", w,
             {share(QRect(50, 0, 1, 100), kInk, 0.05, 0.3),
-             share(QRect(50, 0, 1, 100), kYellow, 0.6, 0.95), none(QRect(0, 0, 100, 100), kClear)});
+             share(QRect(50, 0, 1, 100), kYellow, 0.6, 0.95),
+             none(QRect(0, 0, 99, 99), kClear)}); // without a pen the last row and column stay out
     }
     {
         // Two by two checker as a pattern, anchored at the image origin.
@@ -826,12 +829,19 @@ void TestMetafile::objectTable() {
     reuse.select(0).nullPen().select(2).rectangle(0, 0, 100, 100);
     QCOMPARE(QColor(canvas(reuse, 3).pixel(50, 50)), QColor(kBlue));
 
-    // A full table drops new objects; the selected one stays in use even
-    // after it is deleted.
+    // The selected object stays in use even after it is deleted.
+    W deleted;
+    deleted.brush(0, fileColor(kRed)).select(0).deleteObject(0).nullPen().select(0);
+    deleted.brush(0, fileColor(kGreen)).rectangle(0, 0, 100, 100);
+    QCOMPARE(QColor(canvas(deleted, 1).pixel(50, 50)), QColor(kRed));
+
+    // A table at the format's limit drops new objects: the green brush never
+    // lands, so the default white brush fills.
     W full;
-    full.brush(0, fileColor(kRed)).select(0).deleteObject(0).nullPen().select(0);
-    full.brush(0, fileColor(kGreen)).rectangle(0, 0, 100, 100);
-    QCOMPARE(QColor(canvas(full, 1).pixel(50, 50)), QColor(kRed));
+    for (int i = 0; i < 65535; ++i)
+        full.nullPen();
+    full.brush(0, fileColor(kGreen)).select(0).rectangle(0, 0, 100, 100);
+    QCOMPARE(QColor(canvas(full, 0).pixel(50, 50)), QColor(kWhite));
 
     // Records this player does not draw are stepped over by their size.
     W skipped;
@@ -861,7 +871,11 @@ void TestMetafile::badFiles_data() {
     QTest::newRow("record cut") << good.left(good.size() - 10) << 96.0 << 481;
     QTest::newRow("zero inch") << ok.placeable(0, 0, 100, 100, 0, 0) << 96.0 << 481;
     QTest::newRow("empty box") << ok.placeable(10, 0, 10, 100, 96, 0) << 96.0 << 481;
-    QTest::newRow("standard without window") << ok.standard(0) << 96.0 << 481;
+    {
+        W w;
+        w.words(0x0102, {1});
+        QTest::newRow("standard without window or drawing") << w.standard(0) << 96.0 << 481;
+    }
     {
         W w;
         w.windowExt(0, 100);
@@ -880,33 +894,13 @@ void TestMetafile::badFiles_data() {
     }
     {
         W w;
-        w.brush(0, 0).select(2);
-        QTest::newRow("select outside table") << pic(w) << 96.0 << 481;
+        w.brush(0, 0).select(65535);
+        QTest::newRow("select past the largest table") << pic(w) << 96.0 << 481;
     }
     {
         W w;
         w.deleteObject(-1);
         QTest::newRow("delete outside table") << pic(w) << 96.0 << 481;
-    }
-    {
-        W w;
-        w.windowExt(100, 0);
-        QTest::newRow("zero window extent") << pic(w) << 96.0 << 481;
-    }
-    {
-        W w;
-        w.viewportExt(0, 10);
-        QTest::newRow("zero viewport extent") << pic(w) << 96.0 << 481;
-    }
-    {
-        W w;
-        w.words(0x0410, {0, 1, 1, 1});
-        QTest::newRow("zero scale denominator") << pic(w) << 96.0 << 481;
-    }
-    {
-        W w;
-        w.words(0x0410, {1, 0, 1, 1});
-        QTest::newRow("scale to zero") << pic(w) << 96.0 << 481;
     }
     {
         W w;
@@ -956,20 +950,8 @@ void TestMetafile::badFiles_data() {
     }
     {
         QByteArray bad = dib;
-        bad.replace(32, 4, le32(100000));
-        dibCase("bitmap colour table too long", bad);
-    }
-    dibCase("bitmap bits cut", dib.left(dib.size() - 4));
-    {
-        QByteArray bad = dib;
         bad.replace(16, 4, le32(1)); // run-length compression needs 8 bits
         dibCase("bitmap compression for depth", bad);
-    }
-    {
-        QByteArray bad = dib;
-        bad.replace(4, 4, le32(60000));
-        bad.replace(8, 4, le32(60000));
-        dibCase("bitmap larger than its bits", bad);
     }
     {
         W w;
@@ -1036,8 +1018,10 @@ void TestMetafile::heavyFilesFinish() {
 
     QElapsedTimer timer;
     timer.start();
+    // The same objects again with a header that counts none: the table grows.
     const std::pair<const W*, int> files[] = {{&huge, 4},   {&large, 4}, {&many, 4},
-                                              {&nested, 4}, {&fonts, 4}, {&objects, 65535}};
+                                              {&nested, 4}, {&fonts, 4}, {&objects, 65535},
+                                              {&objects, 0}};
     for (const auto& [w, count] : files) {
         const QImage image = play(w->placeable(0, 0, 100, 100, 96, count), 96);
         QCOMPARE(image.size(), QSize(100, 100));
@@ -1142,6 +1126,138 @@ void TestMetafile::producers() {
     const QPoint textTopLeft = probe(132, 252);
     const QPoint textBottomRight = probe(255, 282);
     QVERIFY(check(ours, share(QRect(textTopLeft, textBottomRight), kInk, 0.15)).isEmpty());
+}
+
+// Classes of files that real producers write and that other players draw.
+// Each row was refused or drawn wrong before; the reference is GDI's own
+// rendering of the same file (fixtures/gdi-references.sh).
+void TestMetafile::realWorld_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("gdiFile"); // what GDI plays for the reference
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("frame"); // what a GDI host maps onto the bitmap
+    QTest::addColumn<QList<Probe>>("probes");
+    const quint32 red = fileColor(kRed);
+    const quint32 green = fileColor(kGreen);
+    const quint32 blue = fileColor(kBlue);
+    const QRect square(0, 0, 100, 100);
+    auto placeable = [](const W& w, int objects = 8) {
+        return w.placeable(0, 0, 100, 100, 96, objects);
+    };
+    auto row = [&](const char* name, const W& w, QList<Probe> probes) {
+        QTest::newRow(name) << placeable(w) << placeable(w) << QSize(100, 100) << square << probes;
+    };
+
+    {
+        // The header counts one object; the file creates four and uses them
+        // all (was 481). GDI keeps to the header's count, so its reference
+        // is the file with the count its producer meant.
+        W w;
+        w.brush(0, red).nullPen().select(0).select(1).rectangle(10, 10, 90, 90);
+        w.pen(0, 3, blue).brush(1, 0).select(2).select(3).ellipse(30, 30, 70, 70);
+        QTest::newRow("objects-past-header-count")
+            << placeable(w, 1) << placeable(w, 4) << QSize(100, 100) << square
+            << QList<Probe>{at(20, 20, kRed), at(50, 50, kRed), at(30, 50, kBlue),
+                            at(5, 5, kClear)};
+    }
+    {
+        // No window at all: the frame is what the records draw, in twips
+        // (was 481).
+        W w;
+        solid(w, red).rectangle(720, 360, 2160, 1080);
+        w.brush(0, blue).select(2).ellipse(1440, 720, 2880, 1800);
+        QTest::newRow("standard-without-window")
+            << w.standard(4) << w.standard(4) << QSize(144, 96)
+            << QRect(QPoint(720, 360), QPoint(2879, 1799))
+            << QList<Probe>{at(10, 10, kRed), at(96, 60, kBlue), at(130, 10, kClear),
+                            at(10, 80, kClear)};
+    }
+    {
+        // Each zero extent is one record skipped; the mapping stays (was 481).
+        W w;
+        solid(w, red).windowExt(0, 100).viewportExt(100, 0);
+        w.words(0x0410, {0, 1, 1, 1}).words(0x0412, {1, 0, 1, 1}).rectangle(10, 10, 50, 50);
+        w.windowExt(200, 200).brush(0, blue).select(2).rectangle(100, 100, 200, 200);
+        row("zero-extents", w, {at(30, 30, kRed), at(75, 75, kBlue), at(75, 25, kClear)});
+    }
+    {
+        // Bitmaps whose colour table or bits run past their record are
+        // skipped; the rest is drawn (was 481). GDI reads on past such a
+        // record, so its reference is the file without them.
+        const QByteArray quad = W::dib(2, 2, 24, {}, kQuadRgb);
+        // Drawn at its own size, as GDI stretches without smoothing.
+        QList<quint32> quarters;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 50; ++x)
+                quarters << kQuadRgb[(y / 25) * 2 + x / 25];
+        const QByteArray big = W::dib(50, 50, 24, {}, quarters);
+        QByteArray longTable = W::dib(2, 2, 8, kQuadPalette, kQuadIndices);
+        longTable.replace(32, 4, le32(100000));
+        QByteArray huge = quad;
+        huge.replace(4, 4, le32(60000));
+        huge.replace(8, 4, le32(60000));
+        W w;
+        w.stretchDib(0x00CC0020, 0, 0, 50, 50, 2, 2, quad.left(quad.size() - 4));
+        w.stretchDib(0x00CC0020, 50, 0, 50, 50, 2, 2, longTable);
+        w.stretchDib(0x00CC0020, 0, 0, 100, 100, 2, 2, huge);
+        W sound;
+        for (W* file : {&w, &sound}) {
+            file->stretchDib(0x00CC0020, 50, 50, 50, 50, 50, 50, big);
+            solid(*file, green).rectangle(0, 60, 40, 100);
+        }
+        QTest::newRow("bitmap-past-record")
+            << placeable(w) << placeable(sound) << QSize(100, 100) << square
+            << QList<Probe>{at(25, 25, kClear), at(75, 25, kClear), at(62, 62, kRed),
+                            at(87, 87, kWhite), at(20, 80, kGreen)};
+    }
+}
+
+void TestMetafile::realWorld() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, gdiFile);
+    QFETCH(QSize, size);
+    QFETCH(QRect, frame);
+    QFETCH(QList<Probe>, probes);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    if (qEnvironmentVariableIsSet("TARVOLA_GDI_INPUTS")) {
+        // Inputs for the GDI reference script: the file and the host's frame.
+        const QString base = qEnvironmentVariable("TARVOLA_GDI_INPUTS") + "/" + name;
+        QFile wmf(base + ".wmf");
+        QVERIFY(wmf.open(QIODevice::WriteOnly));
+        wmf.write(gdiFile);
+        QFile args(base + ".frame");
+        QVERIFY(args.open(QIODevice::WriteOnly));
+        args.write(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(frame.left())
+                       .arg(frame.top())
+                       .arg(frame.right() + 1)
+                       .arg(frame.bottom() + 1)
+                       .toLatin1());
+        return;
+    }
+    const int error = errorOf(file);
+    QCOMPARE(error, 0);
+    const QImage image = play(file, 96);
+    QCOMPARE(image.size(), size);
+    for (const Probe& p : probes) {
+        const QString problem = check(image, p);
+        if (!problem.isEmpty()) {
+            image.save(name + "-ours.png");
+            QFAIL(qPrintable(problem));
+        }
+    }
+    QImage reference;
+    QVERIFY2(reference.loadFromData(fixture("gdi/" + name + ".png")), qPrintable(name));
+    reference = reference.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(reference.size(), size);
+    const QImage ours = onWhite(image);
+    const double difference = meanDifference(ours, reference);
+    qInfo("%s: mean difference %.2f", qPrintable(name), difference);
+    if (difference > 4.0)
+        ours.save(name + "-ours.png");
+    QVERIFY2(difference <= 4.0, qPrintable(QString::number(difference)));
 }
 
 namespace {

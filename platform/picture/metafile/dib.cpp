@@ -211,7 +211,7 @@ DibImage decodeDib(QByteArrayView bytes, int colorUsage, const PaletteLookup& pa
         tableCount = coloursUsed; // optional table, only skipped
     const int entrySize = colorUsage == 1 ? 2 : (core ? 3 : 4);
     if (tableCount * entrySize > r.remaining())
-        throw Error(kInvalidPicture);
+        return {};
     std::vector<QRgb> colours;
     const qint64 keep = bitCount <= 8 ? std::min<qint64>(tableCount, 256) : 0;
     colours.reserve(std::size_t(keep));
@@ -259,7 +259,7 @@ DibImage decodeDib(QByteArrayView bytes, int colorUsage, const PaletteLookup& pa
     const qint64 stride = ((width * bitCount + 31) / 32) * 4;
     const bool rle = compression == kBiRle8 || compression == kBiRle4;
     if (!rle && stride * rows > r.remaining())
-        throw Error(kInvalidPicture);
+        return {};
     if (width * rows > kMaxDibPixels)
         throw Error(kOutOfMemory);
     const int w = int(width);
@@ -352,7 +352,7 @@ QImage decodeBitmap16(QByteArrayView bytes, QRgb zero, QRgb one) {
     if (widthBytes * 8 < width)
         throw Error(kInvalidPicture);
     if (qint64(widthBytes) * height > r.remaining())
-        throw Error(kInvalidPicture);
+        return {};
     const QByteArrayView bits = r.bytes(qint64(widthBytes) * height);
     QImage image(width, height, QImage::Format_ARGB32);
     if (image.isNull())

@@ -11,6 +11,9 @@ struct Placement {
     QRectF bounds;      // reference rectangle in the file's units
     double inch = 1440; // file units per inch
     QSize pixels;       // output image size
+    // The bounds are those of what a standard file draws, taken from a
+    // logical origin of zero.
+    bool fromDrawing = false;
 };
 
 // Window and viewport as the records set them. Viewport units are the

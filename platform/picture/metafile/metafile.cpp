@@ -4,10 +4,10 @@
 #include "platform/window/error.h"
 #include "player.h"
 #include "records.h"
+#include "standardframe.h"
 
 #include <cmath>
 #include <new>
-#include <optional>
 
 namespace platform::metafile {
 
@@ -46,33 +46,6 @@ Header readHeader(ByteReader& r) {
     return h;
 }
 
-// The window a standard metafile sets up first gives its picture frame.
-QRectF standardFrame(ByteReader r) {
-    std::optional<QPointF> origin;
-    std::optional<QPointF> extent;
-    while (!r.atEnd() && !extent) {
-        RawRecord record = readRecord(r);
-        const quint16 function = record.function;
-        ByteReader& p = record.parameters;
-        if (function == kEof)
-            break;
-        if (function == kSetWindowOrg || function == kSetWindowExt) {
-            const int y = p.s16();
-            const int x = p.s16();
-            if (function == kSetWindowOrg) {
-                if (!origin)
-                    origin = QPointF(x, y);
-            } else {
-                extent = QPointF(x, y);
-            }
-        }
-    }
-    if (!extent || extent->x() == 0 || extent->y() == 0)
-        throw Error(kInvalidPicture);
-    const QPointF o = origin.value_or(QPointF(0, 0));
-    return QRectF(o, o + *extent).normalized();
-}
-
 QImage playChecked(QByteArrayView bytes, double dotsPerInch) {
     if (!std::isfinite(dotsPerInch) || dotsPerInch <= 0 || dotsPerInch > 10000)
         dotsPerInch = 96;
@@ -103,7 +76,9 @@ QImage playChecked(QByteArrayView bytes, double dotsPerInch) {
     }
     const Header header = readHeader(r);
     if (!placeable) {
-        placement.bounds = standardFrame(r);
+        const StandardFrame frame = standardFrame(r);
+        placement.bounds = frame.bounds;
+        placement.fromDrawing = frame.fromDrawing;
         placement.inch = kStandardUnitsPerInch;
     }
     if (placement.bounds.width() <= 0 || placement.bounds.height() <= 0)

@@ -13,7 +13,8 @@ namespace platform::metafile {
 
 Player::Player(QImage& target, const Placement& placement, int objectCount)
     : image_(target), placement_(placement), objects_(std::size_t(std::max(objectCount, 0))) {
-    dc_.mapping.windowOrg = dc_.mapping.viewportOrg = placement.bounds.topLeft();
+    if (!placement.fromDrawing)
+        dc_.mapping.windowOrg = dc_.mapping.viewportOrg = placement.bounds.topLeft();
     dc_.mapping.windowExt = dc_.mapping.viewportExt =
         QPointF(placement.bounds.width(), placement.bounds.height());
     logicalDpi_ = std::max(1, image_.logicalDpiY());
@@ -55,8 +56,9 @@ void Player::updateMapping() {
 }
 
 void Player::setExtent(QPointF& extent, double x, double y) {
+    // An empty extent is refused, as GDI refuses it: the mapping stays.
     if (x == 0 || y == 0 || !std::isfinite(x) || !std::isfinite(y))
-        throw Error(kInvalidPicture);
+        return;
     extent = QPointF(x, y);
     updateMapping();
 }
@@ -106,36 +108,48 @@ QColor Player::color(quint32 ref) const {
 }
 
 void Player::addObject(GdiObject object) {
-    // A full table drops the object, as the original player does.
-    if (freeSlots_.empty())
-        return;
+    // Producers often count fewer objects in the header than they create, so
+    // the table grows up to the format's limit; past that the object is
+    // dropped.
+    if (freeSlots_.empty()) {
+        if (objects_.size() >= std::size_t(kMaxObjects))
+            return;
+        charge(kObjectSlotCost);
+        objects_.emplace_back();
+        freeSlots_.insert(int(objects_.size()) - 1);
+    }
     const int slot = *freeSlots_.begin();
     freeSlots_.erase(freeSlots_.begin());
     objects_[std::size_t(slot)] = std::move(object);
 }
 
 void Player::deleteObject(int index) {
-    GdiObject& o = objectAt(index);
-    if (!std::holds_alternative<std::monostate>(o))
+    GdiObject* o = objectAt(index);
+    if (!o)
+        return;
+    if (!std::holds_alternative<std::monostate>(*o))
         freeSlots_.insert(index);
-    o = std::monostate();
+    *o = std::monostate();
 }
 
-GdiObject& Player::objectAt(int index) {
-    if (index < 0 || std::size_t(index) >= objects_.size())
+GdiObject* Player::objectAt(int index) {
+    if (index < 0 || index >= kMaxObjects)
         throw Error(kInvalidPicture);
-    return objects_[std::size_t(index)];
+    // A slot no object was ever put in holds nothing, as in an empty slot.
+    if (std::size_t(index) >= objects_.size())
+        return nullptr;
+    return &objects_[std::size_t(index)];
 }
 
 void Player::selectObject(int index) {
-    GdiObject& o = objectAt(index);
-    if (auto* pen = std::get_if<PenObject>(&o))
+    GdiObject* o = objectAt(index);
+    if (auto* pen = std::get_if<PenObject>(o))
         dc_.pen = *pen;
-    else if (auto* brush = std::get_if<BrushObject>(&o))
+    else if (auto* brush = std::get_if<BrushObject>(o))
         dc_.brush = *brush;
-    else if (auto* font = std::get_if<FontObject>(&o))
+    else if (auto* font = std::get_if<FontObject>(o))
         dc_.font = *font;
-    else if (auto* region = std::get_if<RegionObject>(&o))
+    else if (auto* region = std::get_if<RegionObject>(o))
         clipTo(toDevice(region->region), false);
 }
 

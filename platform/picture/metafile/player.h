@@ -114,7 +114,7 @@ private:
     QRgb paletteColor(quint16 index) const;
     void addObject(GdiObject object);
     void deleteObject(int index);
-    GdiObject& objectAt(int index);
+    GdiObject* objectAt(int index); // null for a slot never filled
     void selectObject(int index);
 
     // Drawing.

@@ -144,9 +144,9 @@ void Player::onBitBlt(RawRecord& r) {
             decodeDib(p.rest(), kDibRgbColors, [this](quint16 i) { return paletteColor(i); }).image;
     } else {
         image = decodeBitmap16(p.rest(), color(dc_.textColor).rgb(), color(dc_.bkColor).rgb());
-        if (image.isNull())
-            return;
     }
+    if (image.isNull())
+        return; // a bitmap cut short: the record is skipped
     // Source rectangles here count from the bitmap's top-left corner.
     const QRect source(xSrc, ySrc, std::abs(srcW), std::abs(srcH));
     blit(image, source, x, y, srcW < 0 ? -w : w, srcH < 0 ? -h : h, rop);
@@ -165,6 +165,8 @@ void Player::onStretchDib(RawRecord& r) {
     const int y = p.s16();
     const int x = p.s16();
     const DibImage dib = decodeDib(p.rest(), usage, [this](quint16 i) { return paletteColor(i); });
+    if (dib.image.isNull())
+        return; // a bitmap cut short: the record is skipped
     // Bottom-up bitmaps count source rows from their last stored row.
     const int top = dib.bottomUp ? dib.image.height() - ySrc - std::abs(srcH) : ySrc;
     blit(dib.image, QRect(xSrc, top, std::abs(srcW), std::abs(srcH)), x, y, srcW < 0 ? -w : w,
@@ -184,6 +186,8 @@ void Player::onSetDibToDevice(RawRecord& r) {
     const int x = p.s16();
     const DibImage dib = decodeDib(
         p.rest(), usage, [this](quint16 i) { return paletteColor(i); }, scanCount);
+    if (dib.image.isNull())
+        return; // a bitmap cut short: the record is skipped
     // The stored band covers rows startScan.. of the whole bitmap, counted
     // from its bottom; find the requested rows inside that band.
     int top = yDib;

@@ -11,6 +11,10 @@
 namespace platform::metafile {
 
 constexpr qint64 kMaxRecords = qint64(1) << 20;
+// The object table's largest size; a slot added past the header's count
+// costs as much as a record.
+constexpr int kMaxObjects = 65535;
+constexpr double kObjectSlotCost = 1000;
 // Device coordinates beyond this are nonsense for any picture we can hold;
 // shapes reaching past it are dropped (rectangles are clamped) so that the
 // rasterizer never works on huge geometry.

@@ -157,7 +157,7 @@ void Player::onScaleExtent(RawRecord& r) {
     const int xDenom = p.s16();
     const int xNum = p.s16();
     if (xDenom == 0 || yDenom == 0)
-        throw Error(kInvalidPicture);
+        return;
     QPointF& ext = r.function == kScaleWindowExt ? dc_.mapping.windowExt : dc_.mapping.viewportExt;
     setExtent(ext, ext.x() * xNum / xDenom, ext.y() * yNum / yDenom);
 }
@@ -341,8 +341,7 @@ void Player::onDeleteObject(RawRecord& r) {
 }
 
 void Player::onSelectPalette(RawRecord& r) {
-    GdiObject& o = objectAt(r.parameters.u16());
-    if (auto* palette = std::get_if<std::shared_ptr<PaletteObject>>(&o))
+    if (auto* palette = std::get_if<std::shared_ptr<PaletteObject>>(objectAt(r.parameters.u16())))
         dc_.palette = *palette;
 }
 
@@ -439,6 +438,10 @@ void Player::onRectShape(RawRecord& r) {
     const int top = p.s16();
     const int left = p.s16();
     QRectF rect = mapRect(left, top, right, bottom);
+    // Without a pen GDI leaves out the right and bottom edges.
+    if ((dc_.pen.style & kPsStyleMask) == kPsNull && r.function != kEllipse &&
+        rect.width() > 1 && rect.height() > 1)
+        rect.adjust(0, 0, -1, -1);
     if ((dc_.pen.style & kPsStyleMask) == kPsInsideFrame) {
         const double half = std::abs(dc_.pen.width * t_.m11) / 2;
         if (half * 2 < rect.width() && half * 2 < rect.height())
@@ -519,19 +522,19 @@ void Player::onSetPixel(RawRecord& r) {
 void Player::onFillRegion(RawRecord& r) {
     const int region = r.parameters.u16();
     const int brush = r.parameters.u16();
-    auto* g = std::get_if<RegionObject>(&objectAt(region));
-    auto* b = std::get_if<BrushObject>(&objectAt(brush));
+    auto* g = std::get_if<RegionObject>(objectAt(region));
+    auto* b = std::get_if<BrushObject>(objectAt(brush));
     if (g && b)
         fillDeviceRegion(toDevice(g->region), *b);
 }
 
 void Player::onPaintRegion(RawRecord& r) {
-    if (auto* g = std::get_if<RegionObject>(&objectAt(r.parameters.u16())))
+    if (auto* g = std::get_if<RegionObject>(objectAt(r.parameters.u16())))
         fillDeviceRegion(toDevice(g->region), dc_.brush);
 }
 
 void Player::onInvertRegion(RawRecord& r) {
-    if (auto* g = std::get_if<RegionObject>(&objectAt(r.parameters.u16())))
+    if (auto* g = std::get_if<RegionObject>(objectAt(r.parameters.u16())))
         ropRegion(toDevice(g->region), kDstInvert);
 }
 
@@ -541,8 +544,8 @@ void Player::onFrameRegion(RawRecord& r) {
     const int brush = p.u16();
     const int h = p.s16();
     const int w = p.s16();
-    auto* g = std::get_if<RegionObject>(&objectAt(region));
-    auto* b = std::get_if<BrushObject>(&objectAt(brush));
+    auto* g = std::get_if<RegionObject>(objectAt(region));
+    auto* b = std::get_if<BrushObject>(objectAt(brush));
     if (g && b && w > 0 && h > 0 && w < 4096 && h < 4096) {
         const QRegion& whole = g->region;
         const QRegion inner = whole & whole.translated(w, 0) & whole.translated(-w, 0) &
