@@ -77,6 +77,10 @@ Form2::Form2(QWidget* parent) : QMainWindow(parent) {
     platform::connectHandler(Filelistbox, &platform::FileListBox::Click, this,
                              &Form2::Filelistbox_Click);
     platform::connectHandler(Combo, &platform::PatternBox::Click, this, &Form2::Combo_Click);
+    platform::connectHandler(Dirlistbox, &platform::DirListBox::Change, this,
+                             &Form2::Dirlistbox_Change);
+    platform::connectHandler(Drivelistbox, &platform::DriveListBox::Change, this,
+                             &Form2::Drivelistbox_Change);
 
     // The window's Load event: once for each load, before it is first shown.
     platform::dispatch([this] { Form2_Load(); });
@@ -114,6 +118,20 @@ void Form2::Form2_Load() {
 
 void Form2::Combo_Click() {
     Filelistbox->setPattern(Combo->text());
+}
+
+void Form2::Dirlistbox_Change() {
+    Filelistbox->setPath(Dirlistbox->path());
+    Frame2->setCaption(QStringLiteral("Nome do Arquivo:"));
+    Image1->setPicture(platform::loadPicture(QString()));
+}
+
+void Form2::Drivelistbox_Change() {
+    platform::SkipOnError errors;
+    errors.step([&] { Dirlistbox->setPath(Drivelistbox->drive()); });
+    if (errors.number() == platform::kDeviceUnavailable)
+        platform::desktop().messageBox(QStringLiteral("Unidade não disponivel"),
+                                       platform::kCriticalIcon, QStringLiteral("Mensagem de erro"));
 }
 
 } // namespace browser

@@ -29,6 +29,8 @@ public:
     void Filelistbox_Click();
     void Form2_Load();
     void Combo_Click();
+    void Dirlistbox_Change();
+    void Drivelistbox_Change();
 
 private:
     platform::Frame* Frame2;

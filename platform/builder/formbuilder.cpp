@@ -220,6 +220,10 @@ Controls buildControls(QWidget* clientArea, std::span<const LayoutRow> layout) {
         if (row.tabIndex != kNoTabIndex && control->focusPolicy() != Qt::NoFocus)
             tabStops.emplace_back(row.tabIndex, control);
     }
+    // A folder list tells a drive's text from a folder's path by its window's drive list.
+    if (auto* drives = clientArea->findChild<DriveListBox*>())
+        for (auto* folders : clientArea->findChildren<DirListBox*>())
+            folders->setDriveList(drives);
     // Qt stacks later siblings on top; the layout puts the first listed in front.
     for (auto later = layout.rbegin(); later != layout.rend(); ++later)
         controls.byName_.value(later->name)->raise();

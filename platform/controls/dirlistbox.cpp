@@ -1,7 +1,11 @@
 #include "platform/controls/dirlistbox.h"
 
+#include "platform/controls/drivelistbox.h"
+#include "platform/desktop/desktop.h"
 #include "platform/desktop/folders.h"
+#include "platform/desktop/volumes.h"
 #include "platform/window/dispatch.h"
+#include "platform/window/error.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,10 +72,28 @@ DirListBox::DirListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 void DirListBox::setPath(const QString& folder) {
-    const QString clean = cleanFolderPath(folder);
-    showFolder(clean);
-    if (clean != path_) {
-        path_ = clean;
+    const bool drive = drives_ && drives_->lists(folder);
+    const QString target = drive ? currentFolderOfDrive(folder) : cleanFolderPath(folder);
+    try {
+        showFolder(target);
+    } catch (const Error& error) {
+        const bool unopenable =
+            error.number() == kPathNotFound || error.number() == kPermissionDenied;
+        if (drive && unopenable)
+            throw Error(kDeviceUnavailable);
+        throw;
+    }
+    moveTo(target);
+}
+
+QString DirListBox::currentFolderOfDrive(const QString& drive) const {
+    // Read now: the volume may have gone since the drive list was filled.
+    return currentFolderOf(drive, desktop().volumes(), QDir::currentPath());
+}
+
+void DirListBox::moveTo(const QString& folder) {
+    if (folder != path_) {
+        path_ = folder;
         emit Change();
     }
 }
@@ -98,7 +120,12 @@ void DirListBox::showFolder(const QString& folder) {
 
 void DirListBox::open(QListWidgetItem* item) {
     if (item)
-        dispatch([&] { setPath(item->data(kFolderRole).toString()); });
+        dispatch([&] {
+            // The folder the entry names, even where its path is also a drive's text.
+            const QString folder = item->data(kFolderRole).toString();
+            showFolder(folder);
+            moveTo(folder);
+        });
 }
 
 void DirListBox::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/controls/drivelistbox.h"
+
 #include <QListWidget>
+#include <QPointer>
 
 namespace platform {
 
@@ -13,10 +16,15 @@ public:
     explicit DirListBox(QWidget* parent = nullptr);
 
     QString path() const { return path_; }
-    // Shows folder; raises Change before it returns when the path changes.
-    // Throws Error 76 or 70, raises nothing and keeps the path when folder
-    // cannot be opened.
+    // Shows folder; raises Change before it returns when the path changes. A
+    // Drive text of the linked drive list brings up that drive's current
+    // folder, and throws Error 68 when the drive is not mounted or its folder
+    // cannot be opened. Otherwise throws 76 or 70 when folder cannot be opened.
+    // A failure raises nothing and keeps the path.
     void setPath(const QString& folder);
+
+    // The drive list whose entries tell a drive's text from a folder's path.
+    void setDriveList(DriveListBox* drives) { drives_ = drives; }
 
 signals:
     void Change();
@@ -25,10 +33,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QString currentFolderOfDrive(const QString& drive) const;
+    void moveTo(const QString& folder);
     void showFolder(const QString& folder);
     void open(QListWidgetItem* item);
 
     QString path_;
+    QPointer<DriveListBox> drives_;
 };
 
 } // namespace platform

@@ -15,6 +15,8 @@ public:
 
     // The picked drive's mount point.
     QString drive() const { return drive_; }
+    // True when text is the Drive text of one of the list's entries.
+    bool lists(const QString& text) const { return findData(text) >= 0; }
 
     void showPopup() override;
 

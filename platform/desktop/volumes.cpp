@@ -1,5 +1,7 @@
 #include "platform/desktop/volumes.h"
 
+#include "platform/window/error.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,6 +110,20 @@ QString driveOf(const QString& path, const QList<Volume>& volumes) {
             best = point;
     }
     return best;
+}
+
+QString currentFolderOf(const QString& drive, const QList<Volume>& volumes,
+                        const QString& workingFolder) {
+    const QString mountPoint = QDir::cleanPath(drive);
+    QList<Volume> mounted = volumes;
+    mounted.removeIf([](const Volume& volume) { return !volume.available; });
+    if (std::none_of(mounted.cbegin(), mounted.cend(),
+                     [&](const Volume& volume) { return volume.mountPoint == mountPoint; }))
+        throw Error(kDeviceUnavailable);
+    // A working folder that was deleted has no path, and so lies on no drive.
+    if (QDir::isAbsolutePath(workingFolder) && driveOf(workingFolder, mounted) == mountPoint)
+        return QDir::cleanPath(workingFolder);
+    return mountPoint;
 }
 
 } // namespace platform

@@ -38,4 +38,10 @@ QList<Volume> readVolumes();
 // it, the root when none does.
 QString driveOf(const QString& path, const QList<Volume>& volumes);
 
+// The folder that drive brings up: workingFolder when it lies on that drive,
+// else the drive's root. Throws Error 68 when volumes do not hold drive as
+// mounted.
+QString currentFolderOf(const QString& drive, const QList<Volume>& volumes,
+                        const QString& workingFolder);
+
 } // namespace platform

@@ -32,6 +32,7 @@ public:
     bool shellFails = false;
     // What was asked, in order: "box", "beep", "command", "end".
     QStringList log;
+    int volumesFailure = platform::kNoError; // the number volumes() fails with, 0 for none
 
     void messageBox(const QString& text, int icon, const QString& title) override {
         boxes.append({text, icon, title});
@@ -55,7 +56,11 @@ public:
         log.append("end");
         throw ProgramEnded{};
     }
-    QList<platform::Volume> volumes() override { return volumeList; }
+    QList<platform::Volume> volumes() override {
+        if (volumesFailure != platform::kNoError)
+            throw platform::Error(volumesFailure);
+        return volumeList;
+    }
 };
 
 // Installs a RecordingDesktop for one test and puts the previous services back.
