@@ -55,8 +55,10 @@ private slots:
         QCOMPARE(form_->windowTitle(), QString("Tarvola"));
         QVERIFY(form_->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(form_->isMaximized());
-        QCOMPARE(form_->windowIcon().availableSizes().size() >= 3, true);
-        QVERIFY(form_->windowIcon().availableSizes().contains(QSize(32, 32)));
+        const QList<QSize> iconSizes = form_->windowIcon().availableSizes();
+        for (const int side : {16, 32, 48})
+            QVERIFY2(iconSizes.contains(QSize(side, side)),
+                     qPrintable(QString("no %1-pixel icon").arg(side)));
         // "MS Sans Serif" 8.25 pt, in the face that stands in for it.
         const QFont font = named("Filelistbox")->font();
         QCOMPARE(font.pointSizeF(), 8.25);
@@ -151,8 +153,12 @@ private slots:
 
     void horizontalBarLiesInFrontOfTheVertical() {
         const QObjectList stack = named("Frame2")->children();
-        QVERIFY(stack.indexOf(named("HScroll")) > stack.indexOf(named("VScroll")));
-        QVERIFY(stack.indexOf(named("Picture1")) > stack.indexOf(named("HScroll")));
+        QStringList order; // back to front
+        for (const QObject* child : stack)
+            order << child->objectName();
+        QVERIFY2(order.indexOf("HScroll") > order.indexOf("VScroll"), qPrintable(order.join(", ")));
+        QVERIFY2(order.indexOf("Picture1") > order.indexOf("HScroll"),
+                 qPrintable(order.join(", ")));
     }
 
     void openingState() {

@@ -149,8 +149,9 @@ private slots:
         pick("small.jpg");
         const QImage view = grabbed(control<platform::PictureBox>(*form_, "Picture1")->innerArea());
         // The picture at the top-left corner, the title picture beyond it.
-        QCOMPARE(view.pixelColor(5, 5).red() > 240, true);
-        QCOMPARE(view.pixelColor(5, 5).green() < 15, true);
+        const QColor corner = view.pixelColor(5, 5); // red, give or take the JPEG's coding
+        QVERIFY2(corner.red() > 240 && corner.green() < 15 && corner.blue() < 15,
+                 qPrintable(corner.name()));
         const QImage title = control<platform::PictureBox>(*form_, "Picture1")->picture();
         QCOMPARE(view.pixel(100, 100), title.pixel(100, 100));
 
@@ -159,10 +160,16 @@ private slots:
         const QRect box = control<platform::PictureBox>(*form_, "Picture1")->geometry();
         // Cut off at the inner area: the border and the bars stay as they were.
         QCOMPARE(frame.pixel(box.left() + 10, box.top() + 10), qRgb(255, 0, 0));
-        QVERIFY(frame.pixel(box.left(), box.top() + 10) != qRgb(255, 0, 0));
-        QVERIFY(frame.pixel(box.right(), box.bottom() - 10) != qRgb(255, 255, 0));
         const QRect bar = control<QScrollBar>(*form_, "VScroll")->geometry();
-        QVERIFY(frame.pixel(bar.center()) != qRgb(255, 255, 0));
+        const QList<QColor> picture = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        for (const QPoint& outside : {QPoint(box.left(), box.top() + 10),
+                                      QPoint(box.right(), box.bottom() - 10), bar.center()}) {
+            const QColor seen = frame.pixelColor(outside);
+            QVERIFY2(!picture.contains(seen), qPrintable(QString("%1,%2 shows the picture: %3")
+                                                             .arg(outside.x())
+                                                             .arg(outside.y())
+                                                             .arg(seen.name())));
+        }
     }
 
     void badFileGivesOneBoxAndKeepsTheViews_data() {

@@ -11,6 +11,14 @@
 using platform::Error;
 using platform::SkipOnError;
 
+namespace {
+
+constexpr int kOutOfMemoryStep = -1;
+constexpr int kUnnumberedStep = -2;
+constexpr int kFalseTest = -3;
+
+} // namespace
+
 class TestSkipOnError : public QObject {
     Q_OBJECT
 
@@ -26,21 +34,6 @@ private slots:
         errors.step([&] { ran << "second"; });
         QCOMPARE(ran, QStringList({"first", "second"}));
         QCOMPARE(errors.number(), 53);
-    }
-
-    void laterSuccessKeepsTheNumber() {
-        SkipOnError errors;
-        errors.step([] { throw Error(481); });
-        errors.step([] {});
-        QVERIFY(errors.test([] { return false; }) == false);
-        QCOMPARE(errors.number(), 481);
-    }
-
-    void lastFailureWins() {
-        SkipOnError errors;
-        errors.step([] { throw Error(53); });
-        errors.step([] { throw Error(70); });
-        QCOMPARE(errors.number(), 70);
     }
 
     void freshModeStartsAtZero() {
@@ -74,13 +67,37 @@ private slots:
         QCOMPARE(errors.number(), number);
     }
 
-    void failuresWithoutANumberStillCount() {
+    void numberAfterTheSteps_data() {
+        // Each step: 0 succeeds, a positive number throws that Error, kOutOfMemoryStep
+        // throws std::bad_alloc, kUnnumberedStep another exception, kFalseTest is a
+        // test that comes out false.
+        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<int>("number");
+        QTest::newRow("nothing fails") << QList<int>{0, kFalseTest, 0} << 0;
+        QTest::newRow("a later success keeps the number") << QList<int>{481, 0, kFalseTest} << 481;
+        QTest::newRow("the last failure wins") << QList<int>{53, 0, 70} << 70;
+        QTest::newRow("out of memory without a number") << QList<int>{kOutOfMemoryStep} << 7;
+        QTest::newRow("a failure the platform did not number") << QList<int>{kUnnumberedStep} << 51;
+    }
+    void numberAfterTheSteps() {
+        QFETCH(QList<int>, steps);
+        QFETCH(int, number);
         SkipOnError errors;
-        errors.step([] { throw std::bad_alloc(); });
-        QCOMPARE(errors.number(), int(platform::kOutOfMemory));
-        SkipOnError other;
-        other.step([] { throw std::runtime_error("unnumbered"); });
-        QVERIFY(other.number() != 0);
+        for (const int step : steps) {
+            if (step == kFalseTest) {
+                QCOMPARE(errors.test([] { return false; }), false);
+                continue;
+            }
+            errors.step([step] {
+                if (step == kOutOfMemoryStep)
+                    throw std::bad_alloc();
+                if (step == kUnnumberedStep)
+                    throw std::runtime_error("unnumbered");
+                if (step > 0)
+                    throw Error(step);
+            });
+        }
+        QCOMPARE(errors.number(), number);
     }
 
     void dispatchStopsTheHandlerAndSwallowsTheFailure() {
