@@ -17,7 +17,10 @@ install_packages() {
 # dpkg-dev: dpkg-shlibdeps, which `cpack -G DEB` runs for the package's dependencies.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev dpkg-dev
                 fonts-liberation2 fonts-urw-base35 fonts-dejavu-core)
-TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils)
+# The end-to-end tests: an X server, a window manager, a private session bus
+# with the accessibility bus, and the tools that drive and read the screen.
+TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils
+               dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi)
 # The picture loader's fuzz target: clang, libFuzzer and the sanitizers'
 # runtimes, llvm-symbolizer for readable reports.
 TEST_PACKAGES+=(clang-14 libclang-rt-14-dev llvm-14)

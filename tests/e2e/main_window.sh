@@ -9,21 +9,14 @@ PICTURES="$WORK/Fotos"
 mkdir "$PICTURES"
 "$PROBE" fixtures "$PICTURES" || fail "could not write the pictures"
 
-cd "$PICTURES"
-"$APP" >"$WORK/app.log" 2>&1 &
-APP_PID=$!
+start_program "$PICTURES"
 WINDOW=$(wait_window '^Tarvola$') || fail "the main window did not appear"
 sleep 0.5
 
-state=$(xprop -id "$WINDOW" _NET_WM_STATE)
-for wanted in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ; do
-    grep -q "$wanted" <<<"$state" || fail "$wanted missing: $state"
-done
-# Motif hints: decorations flag set, no decorations.
-xprop -id "$WINDOW" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x1, 0x0' || fail "the window has a border"
-geometry=$(xdotool getwindowgeometry "$WINDOW")
-grep -q 'Position: 0,0' <<<"$geometry" || fail "not at the screen's corner: $geometry"
-grep -q 'Geometry: 1280x1024' <<<"$geometry" || fail "not maximized: $geometry"
+expect_state "$WINDOW" _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_MAXIMIZED_VERT \
+    _NET_WM_STATE_MAXIMIZED_HORZ
+expect_no_decorations "$WINDOW"
+[ "$(geometry "$WINDOW")" = "0 0 1280 1024" ] || fail "not maximized: $(geometry "$WINDOW")"
 
 # Picture1's inner area starts at 162,18; the title picture is 600 by 400 pixels.
 expect_pixel 770 200 "0 0 0" "black right of the title picture"
