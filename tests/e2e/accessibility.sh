@@ -1,5 +1,6 @@
 # The main window read through the accessibility bus, as a screen reader reads
-# it: the frames by their captions, the lists by their entries.
+# it: the frames by their captions, the lists by their entries (the pattern
+# box's too).
 APP=$1
 PROBE=$2
 source "$(dirname "$0")/e2e.sh"
@@ -26,6 +27,8 @@ checks=()
 if landed frame-names; then
     checks+=(--frame "Menu:" --frame "Visualização:" --frame "Nome do Arquivo")
 fi
+# The pattern box's list.
+if landed filter; then checks+=(--list "*.bmp,*.ico,*.wmf,*.gif,*.jpeg,*.jpg"); fi
 /usr/bin/python3 "$(dirname "$0")/accessibility.py" "$APP_PID" "${checks[@]}" \
     --list "a-red.bmp,b-garbage.jpg,c-blue.jpg" \
     --list "$folders" \

@@ -51,10 +51,6 @@ if landed folders; then
     xdotool mousemove 60 $((top + 48)) click 1 key End Return
     sleep 0.5
 fi
-if landed filter; then
-    : # picking "*.jpg" leaves the photograph first and the broken file second
-fi
-
 # The file list: the first entry at 150. Below the selection's band, right of
 # the names, the list's white begins: the second entry.
 FILES_X=30
@@ -83,6 +79,29 @@ wait_no_window '^Error Tarvola$' || fail "Enter did not close the error box"
 kill -0 "$APP_PID" || fail "the program ended with the error box"
 wait_pixel 11 $((top + 395)) "255 255 255" "preview kept after the broken file"
 expect_pixel 162 $((top + 18)) "255 255 255" "full-size view kept after the broken file"
+
+if landed filter; then
+    # Picking "*.jpg", the last pattern, takes the text file off the list and
+    # leaves the views as they were.
+    third_row=$(("$("$PROBE" first-row-below 120 "$second_row" 255 255 255)" + 4))
+    third_row_pixels() {
+        local coordinates=()
+        for x in $(seq 12 2 70); do coordinates+=("$x" "$third_row"); done
+        "$PROBE" pixels "${coordinates[@]}" | sort -u
+    }
+    [ "$(third_row_pixels)" != "255 255 255" ] || fail "no third entry before the filter"
+    xdotool mousemove 137 $((top + 346)) click 1
+    sleep 0.3
+    xdotool key End Return
+    for _ in $(seq 20); do
+        [ "$(third_row_pixels)" = "255 255 255" ] && break
+        sleep 0.1
+    done
+    [ "$(third_row_pixels)" = "255 255 255" ] || fail "*.jpg left the text file in the list"
+    [ "$(count_windows '^Error Tarvola$')" -eq 0 ] || fail "an error box for the filter"
+    expect_pixel 11 $((top + 395)) "255 255 255" "preview kept after the filter"
+    expect_pixel 162 $((top + 18)) "255 255 255" "full-size view kept after the filter"
+fi
 
 if landed scrolling; then
     # Fifteen clicks on an arrow are fifteen twips: one pixel at 96 dots an inch.
