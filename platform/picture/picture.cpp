@@ -1,5 +1,6 @@
 #include "platform/picture/picture.h"
 
+#include "platform/picture/bmpmasks.h"
 #include "platform/picture/metafile/metafile.h"
 #include "platform/picture/pictureformat.h"
 #include "platform/window/error.h"
@@ -190,6 +191,16 @@ Picture decode(PictureFormat format, const QByteArray& bytes) {
     checkDecodedSize(header->size);
     if (!header->complete)
         throw Error(kInvalidPicture);
+
+    if (format == PictureFormat::Bmp) {
+        if (const std::optional<MaskedBmp> masked = maskedBmpLayout(bytes)) {
+            QImage image = clearedImage(header->size, masked->alpha ? QImage::Format_ARGB32
+                                                                    : QImage::Format_RGB32);
+            if (!decodeMaskedPixels(bytes, *masked, image))
+                throw Error(kInvalidPicture);
+            return image;
+        }
+    }
 
     QBuffer device;
     device.setData(bytes);

@@ -209,21 +209,39 @@ constexpr quint32 kDefineHierarchicalProgression = 0xDE;
 std::optional<PictureHeader> readJpegHeader(const Bytes& file) {
     qint64 offset = 2;
     QSize size;
+    const auto cutShort = [&] {
+        return size.isValid() ? std::optional(PictureHeader{size, 0, false}) : std::nullopt;
+    };
     while (true) {
-        const auto prefix = file.u8(offset), marker = file.u8(offset + 1);
-        if (!prefix || !marker || *prefix != 0xFF)
-            return size.isValid() ? std::optional(PictureHeader{size, 0, false}) : std::nullopt;
+        // As libjpeg does, bytes where a marker should be are skipped up to the
+        // next one: producers write segment lengths a byte or more off, or junk
+        // between segments, and the reader still decodes such files.
+        const qsizetype prefix = file.view().indexOf('\xFF', offset);
+        if (prefix < 0)
+            return cutShort();
+        offset = prefix;
+        const auto marker = file.u8(offset + 1);
+        if (!marker)
+            return cutShort();
         if (*marker == 0xFF) { // fill byte
             offset += 1;
             continue;
         }
+        if (*marker == 0x00 || *marker == 0x01 || (*marker >= 0xD0 && *marker <= 0xD7)) {
+            offset += 2; // a stuffed byte or a marker that stands alone
+            continue;
+        }
+        if (*marker == 0xD8 || *marker == 0xD9) // a second start, or the end before a scan
+            return std::nullopt;
         const auto length = file.be16(offset + 2);
-        if (!length || *length < 2)
+        if (!length)
+            return cutShort();
+        if (*length < 2)
             return std::nullopt;
         if (*marker == kDefineHierarchicalProgression)
             return std::nullopt;
         if (isStartOfFrame(*marker)) {
-            if (!isDecodableFrame(*marker))
+            if (!isDecodableFrame(*marker) || size.isValid())
                 return std::nullopt;
             const auto height = file.be16(offset + 5), width = file.be16(offset + 7);
             if (!height || !width || *height == 0 || *width == 0)
@@ -231,7 +249,7 @@ std::optional<PictureHeader> readJpegHeader(const Bytes& file) {
             size = QSize(int(*width), int(*height));
         }
         if (!file.has(offset + 2, *length))
-            return size.isValid() ? std::optional(PictureHeader{size, 0, false}) : std::nullopt;
+            return cutShort();
         offset += 2 + *length;
         if (*marker == 0xDA)
             break;

@@ -449,6 +449,25 @@ QByteArray jpegWithHierarchy() {
     return bytes.left(frame) + progression + bytes.mid(frame);
 }
 
+QByteArray jpegWithSegmentLengthOff(const QByteArray& jpeg, int lengthError) {
+    const QByteArray photoshop("Photoshop 3.0\0"
+                               "8BIM\x04\x04\0\0\0\0\0\0",
+                               26);
+    QByteArray segments("\xff\xed", 2);
+    putBe16(segments, quint32(2 + photoshop.size() + lengthError));
+    segments += photoshop;
+    const QByteArray comment("made by hand");
+    segments += QByteArray("\xff\xfe", 2);
+    putBe16(segments, quint32(2 + comment.size()));
+    segments += comment;
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+QByteArray jpegWithJunkBetweenSegments(const QByteArray& jpeg) {
+    const qsizetype second = 4 + (quint8(jpeg[4]) << 8 | quint8(jpeg[5]));
+    return jpeg.left(second) + QByteArray("junk\0\x01", 6) + jpeg.mid(second);
+}
+
 QByteArray jpegWithLongScanHeader() {
     QByteArray bytes = jpeg(quadrants(QSize(16, 16)));
     const qsizetype scan = bytes.indexOf(QByteArray("\xff\xda", 2));

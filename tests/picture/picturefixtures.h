@@ -96,6 +96,12 @@ QByteArray jpegWithFrameMarker(int marker);
 // A baseline JPEG announced as hierarchical: a DHP segment before its frame.
 QByteArray jpegWithHierarchy();
 
+// A JPEG with a Photoshop segment after its start whose length field is off
+// by lengthError bytes, followed by a comment segment, as some producers write.
+QByteArray jpegWithSegmentLengthOff(const QByteArray& jpeg, int lengthError);
+// A JPEG with bytes that are no marker between its first two segments.
+QByteArray jpegWithJunkBetweenSegments(const QByteArray& jpeg);
+
 // A baseline JPEG whose scan header claims one byte more than it holds:
 // libjpeg refuses the header, and Qt's reader then reports no size.
 QByteArray jpegWithLongScanHeader();

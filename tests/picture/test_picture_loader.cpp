@@ -170,6 +170,50 @@ private slots:
     }
     void loadsEachFormat() { verifyPicture(); }
 
+    // Files other readers show that the loader once refused or drew wrong.
+    void loadsWhatOtherReadersShow_data() {
+        addPictureColumns();
+        const QSize size(21, 14); // 16-bit rows that need padding
+        QImage picture = quadrants(size).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < size.height() / 2; ++y)
+            for (int x = 0; x < size.width() / 2; ++x)
+                picture.setPixel(x, y, 0x00000000); // top left transparent where alpha is kept
+        const QList<std::pair<const char*, BmpMasks>> forms{{"A1R5G5B5", kA1R5G5B5},
+                                                            {"A4R4G4B4", kA4R4G4B4},
+                                                            {"R5G6B5", kR5G6B5},
+                                                            {"X4R4G4B4", kX4R4G4B4},
+                                                            {"X8R8G8B8", kX8R8G8B8}};
+        const QList<std::pair<const char*, int>> headers{
+            {"40-byte header, masks after it", 40}, {"V2 header", 52}, {"V3 header", 56}};
+        for (const auto& [header, infoSize] : headers)
+            for (const auto& [form, masks] : forms)
+                for (const bool topDown : {false, true}) {
+                    // Only the V3 header carries an alpha mask.
+                    const bool alpha = infoSize >= 56 && masks.alpha != 0;
+                    const QRgb topLeft = alpha ? 0 : kBlack;
+                    QTest::addRow("bmp %s %s%s", form, header, topDown ? " top-down" : "")
+                        << "a.bmp" << bmpMasked(picture, infoSize, masks, topDown) << size
+                        << quadrantProbes(size, topLeft, kGreen, kBlue, kYellow) << 16;
+                }
+
+        // libjpeg finds the next marker past bytes that are none.
+        const QSize jpegSize(40, 20);
+        const QByteArray photo = jpeg(quadrants(jpegSize));
+        const Probes jpegProbes = quadrantProbes(jpegSize, kRed, kGreen, kBlue, kYellow);
+        QTest::newRow("jpeg segment length a byte short")
+            << "a.jpg" << jpegWithSegmentLengthOff(photo, -1) << jpegSize << jpegProbes << 40;
+        QTest::newRow("jpeg segment length three bytes short")
+            << "a.jpg" << jpegWithSegmentLengthOff(photo, -3) << jpegSize << jpegProbes << 40;
+        QTest::newRow("jpeg segment length a byte long, into a comment")
+            << "a.jpg" << jpegWithSegmentLengthOff(photo, 1) << jpegSize << jpegProbes << 40;
+        QTest::newRow("jpeg junk between segments")
+            << "a.jpg" << jpegWithJunkBetweenSegments(photo) << jpegSize << jpegProbes << 40;
+        QTest::newRow("jpeg progressive, junk between segments")
+            << "a.jpg" << jpegWithJunkBetweenSegments(jpeg(quadrants(jpegSize), true)) << jpegSize
+            << jpegProbes << 40;
+    }
+    void loadsWhatOtherReadersShow() { verifyPicture(); }
+
     void choosesIconClosestTo32Deepest_data() {
         addPictureColumns();
         const QSize s16(16, 16), s24(24, 24), s32(32, 32), s48(48, 48), s64(64, 64);
@@ -260,6 +304,7 @@ private slots:
             {"ico", ico({{filledImage(QSize(16, 16), kGreen)},
                          {filledImage(QSize(32, 32), kRed)},
                          {filledImage(QSize(48, 48), kBlue)}})},
+            {"bmp with masks", bmpMasked(quadrants(QSize(21, 14)), 56, kA1R5G5B5)},
             {"gif", twoFrameGif()},
             {"jpeg baseline", jpeg(scanned)},
             {"jpeg progressive", jpeg(scanned, true)},
@@ -272,6 +317,9 @@ private slots:
         const QByteArray bmp = bmp24(quadrants(QSize(22, 14)));
         QTest::newRow("bmp 24-bit without its last byte")
             << write("short.bmp", bmp.chopped(1)) << false << int(kInvalidPicture);
+        QTest::newRow("bmp with masks without its last byte")
+            << write("short masks.bmp", bmpMasked(quadrants(QSize(21, 14)), 52, kR5G6B5).chopped(1))
+            << false << int(kInvalidPicture);
 
         // Coding processes libjpeg refuses; Qt's reader crashed after such a refusal.
         const QList<std::pair<const char*, int>> processes{
