@@ -1210,6 +1210,31 @@ void TestMetafile::realWorld_data() {
             << QList<Probe>{at(25, 25, kClear), at(75, 25, kClear), at(62, 62, kRed),
                             at(87, 87, kWhite), at(20, 80, kGreen)};
     }
+    {
+        // Dash, dot, dash-dot and dash-dot-dot one pixel wide, over a yellow
+        // fill: in the default opaque mode GDI fills their gaps with the
+        // background colour, here blue (the gaps showed the fill).
+        W w;
+        solid(w, fileColor(kYellow)).rectangle(0, 0, 100, 100);
+        w.colorRecord(0x0201, blue);
+        for (int style = 1; style <= 4; ++style) {
+            w.pen(style, 0, red).select(1 + style);
+            w.words(0x0214, {style * 10, 5}).words(0x0213, {style * 10, 95});
+        }
+        w.words(0x0102, {1}); // transparent: the fill shows through the gaps
+        for (int style = 1; style <= 4; ++style) {
+            w.pen(style, 1, red).select(5 + style);
+            w.words(0x0214, {50 + style * 10, 5}).words(0x0213, {50 + style * 10, 95});
+        }
+        QList<Probe> probes;
+        for (int style = 1; style <= 4; ++style) {
+            const QRect opaque(5, style * 10, 90, 1);
+            const QRect transparent(5, 50 + style * 10, 90, 1);
+            probes << share(opaque, kRed, 0.4, 0.8) << share(opaque, kBlue, 0.15, 0.6)
+                   << share(transparent, kRed, 0.4, 0.8) << share(transparent, kYellow, 0.15, 0.6);
+        }
+        row("styled-pens", w, probes);
+    }
 }
 
 void TestMetafile::realWorld() {

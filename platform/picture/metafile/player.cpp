@@ -329,6 +329,13 @@ void Player::drawPath(QPainterPath path, bool fill, bool stroke) {
         // One-pixel lines sit on pixel centres, as on the original devices.
         if (thin)
             path.translate(0.5, 0.5);
+        // A styled line's gaps take the background colour in opaque mode.
+        if (pen.style() == Qt::CustomDashLine && dc_.bkMode == kOpaque) {
+            QPen gaps = pen;
+            gaps.setStyle(Qt::SolidLine);
+            gaps.setColor(rop2Color(color(dc_.bkColor)));
+            painter_.strokePath(path, gaps);
+        }
         painter_.strokePath(path, pen);
     }
     endRop2();
