@@ -757,6 +757,19 @@ void TestMetafile::fontHeightsAndFaces() {
     QVERIFY(inkCount(western) > 0 && inkCount(cyrillic) > 0);
     QVERIFY(western != cyrillic);
     QVERIFY(inkBounds(western).top() < inkBounds(cyrillic).top()); // the dots sit above
+
+    // Symbol text, by face or by character set, is Greek: the same letters
+    // as the Greek code page gives in a serif face.
+    auto symbolText = [](const char* face, int charset, const char* text) {
+        W w;
+        w.words(0x0102, {1}).font(-40, 400, face, 0, 0, 0, 0, charset).select(0);
+        w.textOut(5, 5, text);
+        return play(w.placeable(0, 0, 100, 100, 96, 4), 96);
+    };
+    const QImage greek = symbolText("Times New Roman", 161, "\xC4\xF1\xF0"); // Delta rho pi
+    QCOMPARE(symbolText("Symbol", 0, "Drp"), greek);
+    QCOMPARE(symbolText("Arial", 2, "Drp"), greek);
+    QVERIFY(inkCount(symbolText("Symbol", 2, "\xA5\xB9")) > 0); // infinity, not equal
 }
 
 // -------------------------------------------------------------- raster ops
@@ -1235,6 +1248,26 @@ void TestMetafile::realWorld_data() {
         }
         row("styled-pens", w, probes);
     }
+    {
+        // Symbol text: "Drp" is Delta, rho and pi in the symbol encoding,
+        // whether the file names the face or only the character set (were D,
+        // r and p). Wine has no symbol font, so GDI draws the same letters
+        // from the Greek code page for the reference.
+        auto symbolText = [](const char* face, int charset, const char* text) {
+            W w;
+            w.words(0x0102, {1}).font(-28, 400, face, 0, 0, 0, 0, charset).select(0);
+            w.textOut(8, 8, text).textOut(8, 56, text);
+            return w.placeable(0, 0, 100, 100, 96, 8);
+        };
+        W w;
+        w.words(0x0102, {1}).font(-28, 400, "Symbol").select(0).textOut(8, 8, "Drp");
+        w.font(-28, 400, "Arial", 0, 0, 0, 0, 2).select(1).textOut(8, 56, "Drp");
+        QTest::newRow("symbol-font")
+            << placeable(w) << symbolText("Times New Roman", 161, "\xC4\xF1\xF0") << QSize(100, 100)
+            << square
+            << QList<Probe>{share(QRect(8, 12, 60, 22), kInk, 0.1),
+                            share(QRect(8, 60, 60, 22), kInk, 0.1)};
+    }
 }
 
 void TestMetafile::realWorld() {
@@ -1269,7 +1302,7 @@ void TestMetafile::realWorld() {
     for (const Probe& p : probes) {
         const QString problem = check(image, p);
         if (!problem.isEmpty()) {
-            image.save(name + "-ours.png");
+            onWhite(image).save(name + "-ours.png");
             QFAIL(qPrintable(problem));
         }
     }

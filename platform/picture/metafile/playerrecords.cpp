@@ -439,8 +439,8 @@ void Player::onRectShape(RawRecord& r) {
     const int left = p.s16();
     QRectF rect = mapRect(left, top, right, bottom);
     // Without a pen GDI leaves out the right and bottom edges.
-    if ((dc_.pen.style & kPsStyleMask) == kPsNull && r.function != kEllipse &&
-        rect.width() > 1 && rect.height() > 1)
+    if ((dc_.pen.style & kPsStyleMask) == kPsNull && r.function != kEllipse && rect.width() > 1 &&
+        rect.height() > 1)
         rect.adjust(0, 0, -1, -1);
     if ((dc_.pen.style & kPsStyleMask) == kPsInsideFrame) {
         const double half = std::abs(dc_.pen.width * t_.m11) / 2;

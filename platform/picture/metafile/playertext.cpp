@@ -44,7 +44,10 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
         else
             faces_.insert(face);
     }
-    QFont font(substituteFamily(face));
+    // Symbol text is mapped to Unicode and drawn with a face that has the
+    // symbol font's letters and signs.
+    QFont font(isSymbolText(lf.charset, lf.face) ? QString::fromLatin1(kSymbolFamily)
+                                                 : substituteFamily(face));
     switch ((lf.pitchAndFamily >> 4) & 0x0F) {
     case 1:
         font.setStyleHint(QFont::Serif);

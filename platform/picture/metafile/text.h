@@ -19,6 +19,12 @@ struct DecodedChar {
     int bytes = 1;
 };
 
+constexpr int kSymbolCharset = 2;
+// A font in the symbol character set, or the Symbol face: its bytes are the
+// symbol font's encoding, drawn with kSymbolFamily.
+bool isSymbolText(int charset, const QString& face);
+inline constexpr char kSymbolFamily[] = "Liberation Serif";
+
 // Decodes a string written in the font's character set.
 std::vector<DecodedChar> decodeString(QByteArrayView bytes, int charset, const QString& face);
 
