@@ -3,7 +3,7 @@
 #include "platform/controls/filelistbox.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/imagecontrol.h"
-#include "platform/window/error.h"
+#include "support/errornumber.h"
 #include "support/recordingdesktop.h"
 
 #include <QAccessible>
@@ -13,15 +13,6 @@
 #include <QTest>
 
 namespace {
-
-int errorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const platform::Error& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 QImage filled(const QSize& size, Qt::GlobalColor colour) {
     QImage image(size, QImage::Format_RGB32);

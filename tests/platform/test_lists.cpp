@@ -4,7 +4,7 @@
 #include "platform/desktop/folders.h"
 #include "platform/desktop/volumes.h"
 #include "platform/desktop/wildcard.h"
-#include "platform/window/error.h"
+#include "support/errornumber.h"
 #include "support/recordingdesktop.h"
 
 #include <QDir>
@@ -21,15 +21,6 @@ namespace {
 void touch(const QString& path) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-}
-
-int errorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const platform::Error& error) {
-        return error.number();
-    }
-    return 0;
 }
 
 QStringList entries(const QAbstractItemView& view) {
