@@ -1,4 +1,5 @@
 #include "browser/form2.h"
+#include "platform/controls/dirlistbox.h"
 #include "platform/controls/filelistbox.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/imagecontrol.h"
@@ -50,6 +51,9 @@ class TestFileTypeFilter : public QObject {
     platform::FileListBox* files() const {
         return control<platform::FileListBox>(*form_, "Filelistbox");
     }
+    platform::DirListBox* folders() const {
+        return control<platform::DirListBox>(*form_, "Dirlistbox");
+    }
     platform::Frame* frame2() const { return control<platform::Frame>(*form_, "Frame2"); }
     platform::ImageControl* preview() const {
         return control<platform::ImageControl>(*form_, "Image1");
@@ -74,8 +78,9 @@ private slots:
         picture.fill(Qt::red);
         QVERIFY(picture.save(folder_ + "/photo.bmp", "BMP"));
         QVERIFY(picture.save(folder_ + "/small.jpg", "JPEG"));
-        for (const char* name :
-             {"ANIM.GIF", "b.gif", "c.jpeg", "IMG_0001.JPG", "notes.txt", "README", "tiny.ico"}) {
+        QVERIFY(QDir().mkpath(folder_ + "/Mais"));
+        for (const char* name : {"Mais/d.GIF", "Mais/e.bmp", "ANIM.GIF", "b.gif", "c.jpeg",
+                                 "IMG_0001.JPG", "notes.txt", "README", "tiny.ico"}) {
             QFile file(folder_ + "/" + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -162,6 +167,19 @@ private slots:
         QCOMPARE(entries(*files()), QStringList{"c.jpeg"});
     }
 
+    void pickStaysInForceInTheNextFolder() {
+        form_->present();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(pickFromList(combo(), "*.gif"));
+        // The user opens the subfolder with Enter.
+        folders()->setFocus();
+        folders()->setCurrentItem(folders()->findItems("Mais", Qt::MatchExactly).first());
+        QTest::keyClick(folders(), Qt::Key_Return);
+        QCOMPARE(files()->path(), folder_ + "/Mais");
+        QCOMPARE(entries(*files()), QStringList{"d.GIF"});
+        QCOMPARE(combo()->text(), QString("*.gif"));
+    }
+
     void pickInAVanishedFolderKeepsThePattern() {
         const QString gone = root_.path() + "/Gone";
         QVERIFY(QDir().mkpath(gone));
@@ -180,7 +198,8 @@ private slots:
         QCOMPARE(entries(*files()), QStringList());
         QCOMPARE(files()->pattern(), QString("*.gif"));
         QVERIFY((*desktop_)->boxes.isEmpty());
-        files()->setPath(folder_);
+        folders()->setPath(folder_);
+        QCOMPARE(files()->path(), folder_);
         QCOMPARE(entries(*files()), QStringList({"ANIM.GIF", "b.gif"}));
     }
 };
