@@ -2,6 +2,7 @@
 // prints each as "name: value". Every figure is a ratio of two measurements
 // taken in the same run, so that the machine's speed cancels out.
 #include "browser/form2.h"
+#include "platform/controls/dirlistbox.h"
 #include "platform/controls/filelistbox.h"
 #include "platform/desktop/fonts.h"
 
@@ -16,8 +17,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <unistd.h>
 #include <vector>
 
@@ -133,6 +137,60 @@ void openMemory(const PhotoFolder& photos) {
     std::printf("open_memory: %.2f\n", double(growth) / double(bitmap));
 }
 
+// A folder of 100,000 empty files, named in mixed case and made in no order.
+class CrowdedFolder {
+public:
+    static constexpr int kFiles = 100'000;
+    CrowdedFolder() {
+        std::vector<int> numbers(kFiles);
+        for (int i = 0; i < kFiles; ++i)
+            numbers[std::size_t(i)] = i;
+        std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
+        for (const int number : numbers) {
+            const QString name = number % 3 == 0 ? QStringLiteral("IMG_%1.JPG").arg(number)
+                                                 : QStringLiteral("foto %1.jpg").arg(number);
+            const int file = ::open(QFile::encodeName(folder_.filePath(name)).constData(),
+                                    O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            if (file < 0)
+                qFatal("cannot make the benchmark's folder");
+            ::close(file);
+        }
+    }
+    QString path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+};
+
+void listingRatio(const PhotoFolder& photos) {
+    const CrowdedFolder crowded;
+    auto window = windowOn(photos);
+    auto* folders = window->findChild<platform::DirListBox*>(QStringLiteral("Dirlistbox"));
+    auto* files = window->findChild<platform::FileListBox*>(QStringLiteral("Filelistbox"));
+    std::vector<double> readTimes, changeTimes;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(QFile::encodeName(crowded.path()).toStdString()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        readTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        timer.restart();
+        folders->setPath(crowded.path());
+        changeTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (files->model()->rowCount() != CrowdedFolder::kFiles)
+            qFatal("the folder change did not list the benchmark's folder");
+        // Back to the small folder, so that the next run changes folder again.
+        folders->setPath(photos.folder());
+    }
+    const double read = median(readTimes);
+    const double change = median(changeTimes);
+    std::printf("listing_ratio: %.2f\n", change / read);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -145,6 +203,7 @@ int main(int argc, char* argv[]) {
     const std::vector<std::pair<QString, void (*)(const PhotoFolder&)>> figures = {
         {QStringLiteral("open_memory"), &openMemory},
         {QStringLiteral("open_ratio"), &openRatio},
+        {QStringLiteral("listing_ratio"), &listingRatio},
     };
     const QString wanted = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool known =

@@ -77,9 +77,11 @@ void DirListBox::setPath(const QString& folder) {
     try {
         showFolder(target);
     } catch (const Error& error) {
-        const bool unopenable =
-            error.number() == kPathNotFound || error.number() == kPermissionDenied;
-        if (drive && unopenable)
+        // A drive whose folder cannot be opened or read is a drive not available.
+        const bool unreadable = error.number() == kPathNotFound ||
+                                error.number() == kPermissionDenied ||
+                                error.number() == kPathFileAccessError;
+        if (drive && unreadable)
             throw Error(kDeviceUnavailable);
         throw;
     }

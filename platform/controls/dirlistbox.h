@@ -19,7 +19,7 @@ public:
     // Shows folder; raises Change before it returns when the path changes. A
     // Drive text of the linked drive list brings up that drive's current
     // folder, and throws Error 68 when the drive is not mounted or its folder
-    // cannot be opened. Otherwise throws 76 or 70 when folder cannot be opened.
+    // cannot be read. Otherwise throws 76, 70 or 75 as the folder listing does.
     // A failure raises nothing and keeps the path.
     void setPath(const QString& folder);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -18,10 +19,22 @@ namespace platform {
 namespace {
 
 void sortNames(QStringList& names) {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
+    // Folding each name once, rather than in every comparison, keeps a folder of
+    // 100,000 files quick to sort.
+    struct Keyed {
+        QString folded;
+        QString name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    for (QString& name : names)
+        keyed.push_back({name.toCaseFolded(), std::move(name)});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int folded = QString::compare(a.folded, b.folded, Qt::CaseSensitive);
+        return folded != 0 ? folded < 0 : a.name < b.name;
     });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[std::size_t(i)].name);
 }
 
 bool isOfKind(int folder, const dirent& entry, EntryKind kind) {

@@ -188,8 +188,10 @@ private slots:
                                                        << "" << 0 << "" << 1;
         QTest::newRow("volume gone since the list was filled") << "gone"
                                                                << "" << 0 << "" << 1;
+        QTest::newRow("drive whose folder cannot be opened") << "locked"
+                                                             << "" << 0 << "" << 1;
         QTest::newRow("volume read failing with another number") << "d"
-                                                                 << "" << 75 << "" << 0;
+                                                                 << "" << 7 << "" << 0;
     }
     void driveChange() {
         QFETCH(QString, drive);
