@@ -4,7 +4,8 @@
 
 namespace app {
 
-// The product title: window captions, the error box's title.
-inline const QString kProductTitle = QStringLiteral("Tarvola");
+// The product title: window captions, the error box's title, a menu entry.
+inline constexpr char kProductTitleText[] = "Tarvola";
+inline const QString kProductTitle = QString::fromUtf8(kProductTitleText);
 
 } // namespace app

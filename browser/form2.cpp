@@ -1,8 +1,13 @@
 #include "browser/form2.h"
 
+#include "app/mailsettings.h"
 #include "app/producttitle.h"
+#include "app/startmailto.h"
 #include "assets.h"
+#include "info/form3.h"
 #include "platform/builder/formbuilder.h"
+#include "platform/builder/menubuilder.h"
+#include "platform/builder/windowsettings.h"
 #include "platform/controls/dirlistbox.h"
 #include "platform/controls/drivelistbox.h"
 #include "platform/controls/filelistbox.h"
@@ -18,6 +23,7 @@
 #include "platform/window/skiponerror.h"
 #include "platform/window/twips.h"
 
+#include <QMenuBar>
 #include <QScrollBar>
 
 namespace browser {
@@ -25,6 +31,17 @@ namespace browser {
 namespace {
 
 using platform::ControlKind;
+
+// Left and top of the stored client rectangle give way to the system's
+// placement; its size holds while the window is not maximized.
+const platform::WindowSettings kSettings{
+    .caption = app::kProductTitleText,
+    .border = platform::BorderKind::None,
+    .clientWidth = 11880,
+    .clientHeight = 7995,
+    .placement = platform::Placement::SystemDefault,
+    .icon = &assets::programIcon,
+};
 
 // clang-format off
 const platform::LayoutRow kLayout[] = {
@@ -43,19 +60,31 @@ const platform::LayoutRow kLayout[] = {
 };
 // clang-format on
 
-// The client area's size while the window is not maximized.
-constexpr platform::TwipsRect kClientRect{150, 1005, 11880, 7995};
+// clang-format off
+const platform::MenuRow kMenus[] = {
+    {"mnuArquivo",     nullptr,       "&Arquivo"},
+    {"mnusair",        "mnuArquivo",  "&Sair", "F4"},
+    {"mnuprotudos",    nullptr,       "&Produtos Velmor"},
+    {"mnutrelvo",      "mnuprotudos", "Trelvo"},
+    {"mnudornet",      "mnuprotudos", "Dornet"},
+    {"mnutarvola",     "mnuprotudos", app::kProductTitleText},
+    {"mnuhome",        "mnuprotudos", "Home Pages"},
+    {"mnucontatos",    nullptr,       "&Contatos"},
+    {"mnuemail",       "mnucontatos", "E-Mail:"},
+    {"mnuqomvelmor",   "mnuemail",    app::AuthorMail},
+    {"mnuqomternax",   "mnuemail",    app::SecondMail},
+    {"mnuternax",      "mnucontatos", "Home"},
+    {"mnuhpternaxURL", "mnuternax",   "Ternax Home Page"},
+    {"mnuAjuda",       nullptr,       "Ajuda?"},
+    {"mnuhelp",        "mnuAjuda",    "Ajuda???"},
+    {"mnusobre",       "mnuAjuda",    "Sobre??"},
+};
+// clang-format on
 
 } // namespace
 
 Form2::Form2(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(app::kProductTitle);
-    setWindowFlag(Qt::FramelessWindowHint);
-    setWindowIcon(assets::programIcon());
-
     auto* clientArea = new QWidget;
-    clientArea->setBackgroundRole(QPalette::Button);
-    clientArea->setAutoFillBackground(true);
     setCentralWidget(clientArea);
     const platform::Controls controls = platform::buildControls(clientArea, kLayout);
     Frame2 = controls.get<platform::Frame>("Frame2");
@@ -71,8 +100,8 @@ Form2::Form2(QWidget* parent) : QMainWindow(parent) {
     Combo = controls.get<platform::PatternBox>("Combo");
     Filelistbox = controls.get<platform::FileListBox>("Filelistbox");
 
-    const QRect client = platform::pixelsFromTwips(kClientRect);
-    resize(client.width(), client.height());
+    const platform::Menus menus = platform::buildMenus(menuBar(), kMenus);
+    platform::applyWindowSettings(this, clientArea, kSettings);
 
     platform::connectHandler(Filelistbox, &platform::FileListBox::Click, this,
                              &Form2::Filelistbox_Click);
@@ -81,9 +110,23 @@ Form2::Form2(QWidget* parent) : QMainWindow(parent) {
                              &Form2::Dirlistbox_Change);
     platform::connectHandler(Drivelistbox, &platform::DriveListBox::Change, this,
                              &Form2::Drivelistbox_Change);
+    platform::connectHandler(menus.get("mnuhelp"), &QAction::triggered, this,
+                             &Form2::mnuhelp_Click);
+    platform::connectHandler(menus.get("mnusair"), &QAction::triggered, this,
+                             &Form2::mnusair_Click);
+    platform::connectHandler(menus.get("mnusobre"), &QAction::triggered, this,
+                             &Form2::mnusobre_Click);
+    platform::connectHandler(menus.get("mnuqomvelmor"), &QAction::triggered, this,
+                             &Form2::mnuqomvelmor_Click);
+    platform::connectHandler(menus.get("mnuqomternax"), &QAction::triggered, this,
+                             &Form2::mnuqomternax_Click);
 
     // The window's Load event: once for each load, before it is first shown.
     platform::dispatch([this] { Form2_Load(); });
+}
+
+Form2::~Form2() {
+    delete aboutWindow_.window();
 }
 
 void Form2::present() {
@@ -132,6 +175,30 @@ void Form2::Drivelistbox_Change() {
     if (errors.number() == platform::kDeviceUnavailable)
         platform::desktop().messageBox(QStringLiteral("Unidade não disponivel"),
                                        platform::kCriticalIcon, QStringLiteral("Mensagem de erro"));
+}
+
+void Form2::mnuhelp_Click() {
+    platform::desktop().messageBox(
+        QStringLiteral("Problema no Arquivo ajuda.hlp, Arquivo não encontrado pelo Aplicativo ") +
+            app::kProductTitle,
+        platform::kInformationIcon, app::kProductTitle);
+}
+
+void Form2::mnusair_Click() {
+    platform::desktop().beep();
+    platform::desktop().endProgram();
+}
+
+void Form2::mnusobre_Click() {
+    aboutWindow_.show();
+}
+
+void Form2::mnuqomvelmor_Click() {
+    app::StartMailTo(QString::fromUtf8(app::AuthorMail));
+}
+
+void Form2::mnuqomternax_Click() {
+    app::StartMailTo(QString::fromUtf8(app::SecondMail));
 }
 
 } // namespace browser

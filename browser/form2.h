@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/window/windowslot.h"
+
 #include <QMainWindow>
 
 class QScrollBar;
@@ -14,6 +16,10 @@ class PatternBox;
 class PictureBox;
 } // namespace platform
 
+namespace info {
+class Form3;
+} // namespace info
+
 namespace browser {
 
 // The image browser: three lists and the pattern box on the left, the
@@ -22,6 +28,8 @@ class Form2 : public QMainWindow {
     Q_OBJECT
 public:
     explicit Form2(QWidget* parent = nullptr);
+    // An open about window goes with the main window.
+    ~Form2() override;
 
     // Shows the window maximized, off the task bar.
     void present();
@@ -31,6 +39,11 @@ public:
     void Combo_Click();
     void Dirlistbox_Change();
     void Drivelistbox_Change();
+    void mnuhelp_Click();
+    void mnusair_Click();
+    void mnusobre_Click();
+    void mnuqomvelmor_Click();
+    void mnuqomternax_Click();
 
 private:
     platform::Frame* Frame2;
@@ -45,6 +58,9 @@ private:
     platform::DriveListBox* Drivelistbox;
     platform::PatternBox* Combo;
     platform::FileListBox* Filelistbox;
+
+    // The about window is shown from this window's menu only.
+    platform::WindowSlot<info::Form3> aboutWindow_;
 };
 
 } // namespace browser

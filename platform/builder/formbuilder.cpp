@@ -231,8 +231,11 @@ Controls buildControls(QWidget* clientArea, std::span<const LayoutRow> layout) {
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabStops.size(); ++i)
         QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
-    if (!tabStops.empty())
-        tabStops.front().second->setFocus();
+    // A disabled control keeps its place in the chain but cannot hold the focus.
+    const auto first = std::find_if(tabStops.begin(), tabStops.end(),
+                                    [](const auto& stop) { return stop.second->isEnabled(); });
+    if (first != tabStops.end())
+        first->second->setFocus();
     return controls;
 }
 

@@ -95,7 +95,7 @@ private:
 
 // Builds a layout's controls on clientArea: designer names as object names,
 // places in pixels, the first listed of overlapping siblings in front, the tab
-// chain in tab-index order, and the focus on the first control in that chain.
+// chain in tab-index order, and the focus on the first enabled control in that chain.
 // A container listed after its control, or a stored property that the row's
 // kind does not take, is a fault of the program and stops it.
 Controls buildControls(QWidget* clientArea, std::span<const LayoutRow> layout);

@@ -19,6 +19,13 @@ void TextBox::setText(const QString& text) {
     setPlainText(shown);
 }
 
+// A disabled box shows the standard pointer, not the text cursor.
+void TextBox::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        viewport()->setCursor(isEnabled() ? Qt::IBeamCursor : Qt::ArrowCursor);
+}
+
 void TextBox::wheelEvent(QWheelEvent* event) {
     if (isEnabled())
         QPlainTextEdit::wheelEvent(event);

@@ -16,6 +16,7 @@ public:
     void setText(const QString& text);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
