@@ -119,6 +119,29 @@ QByteArray gif87a() {
     return bytes;
 }
 
+// The image flags of a GIF's first image descriptor.
+qsizetype firstImageFlags(const QByteArray& gif) {
+    const qsizetype descriptor = gif.indexOf(QByteArray("\0\x2c", 2)) + 1;
+    return descriptor + 9;
+}
+
+QByteArray gifInterlaced() {
+    QByteArray bytes = twoFrameGif();
+    const qsizetype flags = firstImageFlags(bytes);
+    bytes[flags] = char(quint8(bytes[flags]) | 0x40);
+    return bytes;
+}
+
+// The first image with a palette of its own, the global one's colours reversed.
+QByteArray gifLocalPalette() {
+    QByteArray bytes = twoFrameGif();
+    const QByteArray local("\xff\xff\xff\x18\x18\xe0\x18\xc8\x18\xe0\x18\x18", 12);
+    const qsizetype flags = firstImageFlags(bytes);
+    bytes[flags] = char(0x80 | 0x01);
+    bytes.insert(flags + 1, local);
+    return bytes;
+}
+
 QByteArray placeableMetafile() {
     MetafileWriter writer;
     writer.windowOrg(0, 0)
@@ -188,6 +211,8 @@ int main(int argc, char* argv[]) {
                                    {withTransparentCorner(quadrants(QSize(32, 32))), 32, true}})},
         {"gif87a.gif", gif87a()},
         {"gif89a-transparent.gif", twoFrameGif()},
+        {"gif89a-interlaced.gif", gifInterlaced()},
+        {"gif89a-local-palette.gif", gifLocalPalette()},
         {"jpeg-baseline.jpg", jpeg(photo)},
         {"jpeg-progressive.jpg", jpeg(photo, true)},
         {"jpeg-baseline-exif.jpg", withExifOrientation(jpeg(photo), 6)},
