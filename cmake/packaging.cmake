@@ -4,7 +4,7 @@
 set(CPACK_PACKAGE_NAME tarvola)
 set(CPACK_PACKAGE_VERSION ${TARVOLA_VERSION_TEXT})
 set(CPACK_PACKAGE_VENDOR "Company")
-set(CPACK_PACKAGE_CONTACT "Company")
+set(CPACK_PACKAGE_CONTACT "Company <${AuthorMail}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Small picture viewer with a Brazilian Portuguese interface")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Walk drives and folders in three lists, narrow the file list to one kind of picture, "

@@ -17,6 +17,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tarvola ] || fail "package name '$(field Package)'"
 [ "$(field Version)" = 1.00 ] || fail "version '$(field Version)'"
 [ "$(field Section)" = graphics ] || fail "section '$(field Section)'"
+[[ "$(field Maintainer)" =~ ^Company\ \<[^@\ ]+@[^@\ ]+\>$ ]] || fail "maintainer '$(field Maintainer)'"
 depends=$(field Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2 fonts-urw-base35 fonts-dejavu-core; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
