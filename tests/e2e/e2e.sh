@@ -229,3 +229,25 @@ wait_no_window_id() {
     done
     return 1
 }
+
+# client_origin WINDOW: "X Y" of the window's client area on the screen.
+client_origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x, y}'
+}
+
+# expect_mail_call N WHAT: the stand-in xdg-open has been started N times, the
+# last time with one argument, "mailto:" and the author's address.
+expect_mail_call() {
+    local calls=0
+    for _ in $(seq 50); do
+        calls=$(cat "$WORK/xdg-open.calls" 2>/dev/null | wc -l)
+        [ "$calls" -ge "$1" ] && break
+        sleep 0.1
+    done
+    sleep 0.2
+    calls=$(cat "$WORK/xdg-open.calls" 2>/dev/null | wc -l)
+    [ "$calls" -eq "$1" ] || fail "$2: xdg-open started $calls times, not $1"
+    local last
+    last=$(tail -n 1 "$WORK/xdg-open.calls")
+    [ "$last" = "1 [mailto:$TARVOLA_AUTHOR_MAIL]" ] || fail "$2: xdg-open was called as: $last"
+}

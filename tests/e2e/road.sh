@@ -18,6 +18,7 @@ mkdir -p "$PICTURES"
 echo "not a picture" >"$PICTURES/c-notes.txt"
 
 if landed folders; then start_program "$START"; else start_program "$PICTURES"; fi
+mail_calls=0
 
 if landed start-window; then
     START_WINDOW=$(wait_window '^Tarvola$') || fail "the start window did not appear"
@@ -29,8 +30,13 @@ if landed start-window; then
     [ $((2 * x + width - 1280)) -le 1 ] && [ $((1280 - 2 * x - width)) -le 1 ] &&
         [ $((2 * y + height - 1024)) -le 1 ] && [ $((1024 - 2 * y - height)) -le 1 ] ||
         fail "the start window is not centred: $x $y $width $height"
-    # The OK picture, Image2.
-    xdotool mousemove $((x + OK_PICTURE_X)) $((y + OK_PICTURE_Y)) click 1
+    # The mail link, Label5 at 40,192: the window stays.
+    mail_calls=$((mail_calls + 1))
+    xdotool mousemove $((x + 50)) $((y + 199)) click 1
+    expect_mail_call "$mail_calls" "the start window's mail link"
+    [ "$(program_windows)" = "$START_WINDOW" ] || fail "the mail link changed the windows"
+    # The OK picture, Image2 at 368,224 (28 by 21).
+    xdotool mousemove $((x + 382)) $((y + 234)) click 1
     wait_no_window_id "$START_WINDOW" || fail "the start window stayed"
 fi
 
@@ -115,7 +121,26 @@ if landed scrolling; then
 fi
 
 if landed about; then
-    : # "Sobre??", the about window's mail link and OK picture
+    # "Sobre??", the second entry of "Ajuda?", the fourth menu: by keyboard,
+    # from the first menu's mnemonic.
+    xdotool windowactivate --sync "$MAIN" key alt+a
+    sleep 0.3
+    xdotool key Right Right Right
+    sleep 0.3
+    xdotool key Down Return
+    ABOUT=$(wait_window '^Tarvola by ') || fail "Sobre?? showed no about window"
+    sleep 0.3
+    expect_state "$ABOUT" _NET_WM_STATE_SKIP_TASKBAR
+    kill -0 "$APP_PID" || fail "the program ended"
+    read -r ax ay <<<"$(client_origin "$ABOUT")"
+    # The mail link, Label1 at 160,136: one start of xdg-open with one argument.
+    mail_calls=$((mail_calls + 1))
+    xdotool mousemove $((ax + 175)) $((ay + 144)) click 1
+    expect_mail_call "$mail_calls" "the about window's mail link"
+    # The OK picture, Image1 at 280,128 (28 by 21): the about window goes.
+    xdotool mousemove $((ax + 294)) $((ay + 138)) click 1
+    wait_no_window_id "$ABOUT" || fail "the OK picture left the about window open"
+    [ "$(program_windows)" = "$MAIN" ] || fail "windows left besides the main one: $(program_windows)"
 fi
 
 if landed menus; then
