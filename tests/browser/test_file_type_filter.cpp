@@ -30,13 +30,6 @@ QStringList entries(const QAbstractItemView& view) {
     return names;
 }
 
-QStringList patternsOf(const QComboBox& box) {
-    QStringList patterns;
-    for (int index = 0; index < box.count(); ++index)
-        patterns << box.itemText(index);
-    return patterns;
-}
-
 } // namespace
 
 class TestFileTypeFilter : public QObject {
@@ -101,11 +94,11 @@ private slots:
 
     void patternListIsFilledBeforeTheWindowShows() {
         QVERIFY(!form_->isVisible());
-        QCOMPARE(patternsOf(*combo()), kPatterns);
+        QCOMPARE(itemTexts(*combo()), kPatterns);
         form_->present();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         // Filled once, nothing picked, the layout's text left in the edit part.
-        QCOMPARE(patternsOf(*combo()), kPatterns);
+        QCOMPARE(itemTexts(*combo()), kPatterns);
         QCOMPARE(combo()->currentIndex(), -1);
         QCOMPARE(combo()->text(), QString("Todos os Arquivos..."));
         // Every file of the folder, pictures or not.

@@ -24,13 +24,6 @@ struct ClickLog : QObject {
     QStringList texts;
 };
 
-QStringList entriesOf(const QComboBox& box) {
-    QStringList entries;
-    for (int index = 0; index < box.count(); ++index)
-        entries << box.itemText(index);
-    return entries;
-}
-
 // Picks row in the dropped-down list with the keyboard.
 void enterInList(platform::PatternBox* box, int row) {
     box->showPopup();
@@ -78,7 +71,7 @@ private slots:
         QCOMPARE(box_->text(), kLayoutText);
         QCOMPARE(box_->lineEdit()->text(), kLayoutText);
         QCOMPARE(box_->currentIndex(), -1);
-        QCOMPARE(entriesOf(*box_), kEntries);
+        QCOMPARE(itemTexts(*box_), kEntries);
 
         // Appending after a pick keeps the pick too, and raises nothing.
         ClickLog log(box_);
@@ -163,7 +156,7 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), elsewhere_);
         QCOMPARE(log.texts, QStringList());
         QCOMPARE(box_->text(), typed);
-        QCOMPARE(entriesOf(*box_), kEntries);
+        QCOMPARE(itemTexts(*box_), kEntries);
     }
 
     void wholeControlShowsItsCursor() {

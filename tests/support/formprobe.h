@@ -33,6 +33,14 @@ inline bool clickEntry(QAbstractItemView* list, const QString& name) {
     return true;
 }
 
+// The entries of a drop-down's list, in their order.
+inline QStringList itemTexts(const QComboBox& box) {
+    QStringList texts;
+    for (int index = 0; index < box.count(); ++index)
+        texts << box.itemText(index);
+    return texts;
+}
+
 // Picks the entry named name from a drop-down's list with the mouse, as the
 // user would.
 inline bool pickFromList(QComboBox* box, const QString& name) {
