@@ -767,6 +767,16 @@ void TestMetafile::fontHeightsAndFaces() {
         return play(w.placeable(0, 0, 100, 100, 96, 4), 96);
     };
     const QImage greek = symbolText("Times New Roman", 161, "\xC4\xF1\xF0"); // Delta rho pi
+    // A requested character width is the average over common lowercase
+    // text, as Arial gives it (10.6 at this size): asking 10 narrows a little.
+    auto wide = [](int width) {
+        W w;
+        w.words(0x0102, {1}).font(-24, 400, "Arial", 0, 0, 0, 0, 0, width).select(0);
+        w.textOut(0, 5, "the quick brown fox");
+        return inkBounds(play(w.placeable(0, 0, 300, 40, 96, 4), 96)).width();
+    };
+    const double narrowed = double(wide(10)) / wide(0);
+    QVERIFY2(narrowed > 0.88 && narrowed < 1.0, qPrintable(QString::number(narrowed)));
     QCOMPARE(symbolText("Symbol", 0, "Drp"), greek);
     QCOMPARE(symbolText("Arial", 2, "Drp"), greek);
     QVERIFY(inkCount(symbolText("Symbol", 2, "\xA5\xB9")) > 0); // infinity, not equal
@@ -1150,6 +1160,9 @@ void TestMetafile::realWorld_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("frame"); // what a GDI host maps onto the bitmap
     QTest::addColumn<QList<Probe>>("probes");
+    // Shapes as the GDI scene allows; text from another rasterizer as the
+    // other producers' renderings allow.
+    QTest::addColumn<double>("maxDifference");
     const quint32 red = fileColor(kRed);
     const quint32 green = fileColor(kGreen);
     const quint32 blue = fileColor(kBlue);
@@ -1158,7 +1171,8 @@ void TestMetafile::realWorld_data() {
         return w.placeable(0, 0, 100, 100, 96, objects);
     };
     auto row = [&](const char* name, const W& w, QList<Probe> probes) {
-        QTest::newRow(name) << placeable(w) << placeable(w) << QSize(100, 100) << square << probes;
+        QTest::newRow(name) << placeable(w) << placeable(w) << QSize(100, 100) << square << probes
+                            << 4.0;
     };
 
     {
@@ -1170,8 +1184,8 @@ void TestMetafile::realWorld_data() {
         w.pen(0, 3, blue).brush(1, 0).select(2).select(3).ellipse(30, 30, 70, 70);
         QTest::newRow("objects-past-header-count")
             << placeable(w, 1) << placeable(w, 4) << QSize(100, 100) << square
-            << QList<Probe>{at(20, 20, kRed), at(50, 50, kRed), at(30, 50, kBlue),
-                            at(5, 5, kClear)};
+            << QList<Probe>{at(20, 20, kRed), at(50, 50, kRed), at(30, 50, kBlue), at(5, 5, kClear)}
+            << 4.0;
     }
     {
         // No window at all: the frame is what the records draw, in twips
@@ -1183,7 +1197,8 @@ void TestMetafile::realWorld_data() {
             << w.standard(4) << w.standard(4) << QSize(144, 96)
             << QRect(QPoint(720, 360), QPoint(2879, 1799))
             << QList<Probe>{at(10, 10, kRed), at(96, 60, kBlue), at(130, 10, kClear),
-                            at(10, 80, kClear)};
+                            at(10, 80, kClear)}
+            << 4.0;
     }
     {
         // Each zero extent is one record skipped; the mapping stays (was 481).
@@ -1221,7 +1236,8 @@ void TestMetafile::realWorld_data() {
         QTest::newRow("bitmap-past-record")
             << placeable(w) << placeable(sound) << QSize(100, 100) << square
             << QList<Probe>{at(25, 25, kClear), at(75, 25, kClear), at(62, 62, kRed),
-                            at(87, 87, kWhite), at(20, 80, kGreen)};
+                            at(87, 87, kWhite), at(20, 80, kGreen)}
+            << 4.0;
     }
     {
         // Dash, dot, dash-dot and dash-dot-dot one pixel wide, over a yellow
@@ -1266,7 +1282,30 @@ void TestMetafile::realWorld_data() {
             << placeable(w) << symbolText("Times New Roman", 161, "\xC4\xF1\xF0") << QSize(100, 100)
             << square
             << QList<Probe>{share(QRect(8, 12, 60, 22), kInk, 0.1),
-                            share(QRect(8, 60, 60, 22), kInk, 0.1)};
+                            share(QRect(8, 60, 60, 22), kInk, 0.1)}
+            << 8.0;
+    }
+    {
+        // A face the machine lacks: the substitute keeps the requested
+        // average character width, and fits the record's advances (its glyphs
+        // overlapped). The reference is GDI drawing the substitute face with
+        // the width that fits those advances.
+        auto missing = [](const char* face, int fitWidth) {
+            W w;
+            w.words(0x0102, {1}).font(-24, 400, face, 0, 0, 0, 0, 0, 7).select(0);
+            w.textOut(4, 8, "MWMWMW");
+            w.font(-16, 400, face, 0, 0, 0, 0, 0, fitWidth).select(1);
+            w.extTextOut(4, 56, 0, {}, "MWMWMW", {11, 11, 11, 11, 11, 11});
+            return w.placeable(0, 0, 200, 100, 96, 8);
+        };
+        QTest::newRow("missing-font")
+            << missing("Tarvola Missing Sans", 0) << missing("DejaVu Sans", 6) << QSize(200, 100)
+            << QRect(0, 0, 200, 100)
+            << QList<Probe>{share(QRect(4, 12, 90, 20), kInk, 0.1),
+                            none(QRect(84, 0, 16, 40), kInk),
+                            share(QRect(4, 60, 66, 14), kInk, 0.15),
+                            none(QRect(71, 50, 29, 50), kInk)}
+            << 8.0;
     }
 }
 
@@ -1276,6 +1315,7 @@ void TestMetafile::realWorld() {
     QFETCH(QSize, size);
     QFETCH(QRect, frame);
     QFETCH(QList<Probe>, probes);
+    QFETCH(double, maxDifference);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     if (qEnvironmentVariableIsSet("TARVOLA_GDI_INPUTS")) {
         // Inputs for the GDI reference script: the file and the host's frame.
@@ -1313,9 +1353,25 @@ void TestMetafile::realWorld() {
     const QImage ours = onWhite(image);
     const double difference = meanDifference(ours, reference);
     qInfo("%s: mean difference %.2f", qPrintable(name), difference);
-    if (difference > 4.0)
+    if (difference > maxDifference)
         ours.save(name + "-ours.png");
-    QVERIFY2(difference <= 4.0, qPrintable(QString::number(difference)));
+    QVERIFY2(difference <= maxDifference, qPrintable(QString::number(difference)));
+    // What is drawn covers the same place as GDI's drawing.
+    const QRect inked = inkBounds(ours);
+    const QRect expected = inkBounds(reference);
+    QVERIFY2(std::abs(inked.left() - expected.left()) <= 2 &&
+                 std::abs(inked.top() - expected.top()) <= 2 &&
+                 std::abs(inked.right() - expected.right()) <= 2 &&
+                 std::abs(inked.bottom() - expected.bottom()) <= 2,
+             qPrintable(QStringLiteral("ink %1,%2 %3x%4, GDI's %5,%6 %7x%8")
+                            .arg(inked.x())
+                            .arg(inked.y())
+                            .arg(inked.width())
+                            .arg(inked.height())
+                            .arg(expected.x())
+                            .arg(expected.y())
+                            .arg(expected.width())
+                            .arg(expected.height())));
 }
 
 namespace {

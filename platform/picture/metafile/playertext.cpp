@@ -5,12 +5,30 @@
 #include "records.h"
 #include "text.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 
 #include <cmath>
 #include <numbers>
 
 namespace platform::metafile {
+
+namespace {
+
+// The average character width as fonts made for the original devices give
+// it: lowercase letters and the space weighted by how often they occur in
+// text. Newer fonts average over all their glyphs, which gives a width that
+// does not match what files ask for.
+double averageCharWidth(const QFontMetricsF& fm) {
+    static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                         56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+    double sum = 0;
+    for (int i = 0; i < 27; ++i)
+        sum += kWeights[i] * fm.horizontalAdvance(QChar(i < 26 ? char16_t(u'a' + i) : u' '));
+    return sum / 1000;
+}
+
+} // namespace
 
 void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<int>& dx, int options,
                       const std::optional<QRectF>& logicalRect) {
@@ -46,8 +64,9 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
     }
     // Symbol text is mapped to Unicode and drawn with a face that has the
     // symbol font's letters and signs.
-    QFont font(isSymbolText(lf.charset, lf.face) ? QString::fromLatin1(kSymbolFamily)
-                                                 : substituteFamily(face));
+    const QString family = isSymbolText(lf.charset, lf.face) ? QString::fromLatin1(kSymbolFamily)
+                                                             : substituteFamily(face);
+    QFont font(family);
     switch ((lf.pitchAndFamily >> 4) & 0x0F) {
     case 1:
         font.setStyleHint(QFont::Serif);
@@ -91,19 +110,13 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
         font.setPointSizeF(em * toPoints);
     }
     if (lf.width != 0) {
-        const QFontMetricsF fm(font, &image_);
+        const double average = averageCharWidth(QFontMetricsF(font, &image_));
         const double wanted = std::abs(lf.width * t_.m11);
-        if (fm.averageCharWidth() > 0)
-            font.setStretch(
-                std::clamp(int(std::lround(100 * wanted / fm.averageCharWidth())), 1, 4000));
+        if (average > 0)
+            font.setStretch(std::clamp(int(std::lround(100 * wanted / average)), 1, 4000));
     }
     if (dc_.charExtra != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, dc_.charExtra * std::abs(t_.m11));
-    const QFontMetricsF fm(font, &image_);
-    if (font != lastFont_) {
-        charge(kFontChangeCost);
-        lastFont_ = font;
-    }
 
     const std::vector<DecodedChar> chars = decodeString(text, lf.charset, lf.face);
     std::vector<double> advances;
@@ -123,6 +136,19 @@ void Player::drawText(QPointF logical, QByteArrayView text, const std::vector<in
     QString whole;
     for (const DecodedChar& ch : chars)
         whole += ch.text;
+    // The advances were measured on the face the file names; a wider
+    // substitute is narrowed to fit them, so its glyphs do not overlap.
+    if (spaced && lf.width == 0 && total > 0 &&
+        !QFontInfo(font).family().startsWith(family, Qt::CaseInsensitive)) {
+        const double natural = QFontMetricsF(font, &image_).horizontalAdvance(whole);
+        if (natural > total)
+            font.setStretch(std::clamp(int(std::lround(100 * total / natural)), 1, 100));
+    }
+    const QFontMetricsF fm(font, &image_);
+    if (font != lastFont_) {
+        charge(kFontChangeCost);
+        lastFont_ = font;
+    }
     if (!spaced)
         total = fm.horizontalAdvance(whole);
     if (!std::isfinite(total) || std::abs(total) > kCoordLimit)
