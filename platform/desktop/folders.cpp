@@ -12,7 +12,9 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -66,7 +68,8 @@ void checkFolder(const QString& path) {
     const QFileInfo folder(path);
     if (path.isEmpty() || !folder.isDir())
         throw Error(kPathNotFound);
-    if (!folder.isReadable() || !folder.isExecutable())
+    // Asked of the identity that opens files, as opening the folder will be.
+    if (faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | X_OK, AT_EACCESS) != 0)
         throw Error(kPermissionDenied);
 }
 
