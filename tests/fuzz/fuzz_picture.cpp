@@ -8,6 +8,7 @@
 #include "platform/window/error.h"
 
 #include <QGuiApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <cstdint>
@@ -64,6 +65,30 @@ qint64 claimedPixels(platform::PictureFormat format, QByteArrayView bytes) {
     return header ? qint64(header->size.width()) * header->size.height() : 0;
 }
 
+// Qt's readers and libjpeg are not instrumented, so libFuzzer cannot see how
+// far an input got in them. What they say instead becomes coverage: each kind
+// of warning (numbers left out) and each outcome sets a counter of its own.
+extern "C" {
+__attribute__((used, section("__libfuzzer_extra_counters"))) std::uint8_t decoderFeatures[4096];
+}
+
+void countFeature(std::size_t hash) {
+    std::uint8_t& counter = decoderFeatures[hash % sizeof decoderFeatures];
+    if (counter < 255)
+        ++counter;
+}
+
+void countMessage(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    QString kind = message;
+    kind.removeIf([](QChar c) { return c.isDigit(); });
+    countFeature(qHash(kind, qHash(QByteArrayView(context.category ? context.category : ""))));
+}
+
+void countOutcome(platform::PictureFormat format, int error, const QImage& picture) {
+    countFeature(qHashMulti(0, int(format), error, int(picture.format()), picture.hasAlphaChannel(),
+                            picture.colorCount() > 0));
+}
+
 // The input as a file: an anonymous one in memory, reached by its path.
 class MemoryFile {
 public:
@@ -91,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char* argv[] = {name, nullptr};
     static QGuiApplication* application = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_LOGGING_RULES", "qt.gui.imageio*=false");
+        qInstallMessageHandler(countMessage);
         return new QGuiApplication(argc, argv);
     }();
     static const platform::PictureFormat wanted = wantedFormat();
@@ -109,10 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A file that loads is a picture.
         if (picture.isNull())
             std::abort();
+        countOutcome(format, 0, picture);
     } catch (const platform::Error& error) {
         // Content can only be refused as no picture or as too large.
         if (error.number() != platform::kInvalidPicture && error.number() != platform::kOutOfMemory)
             std::abort();
+        countOutcome(format, error.number(), {});
     }
     return 0;
 }
