@@ -2,13 +2,14 @@
 reader does, and checks what it finds against the arguments:
 
   accessibility.py PID [--frame NAME]... [--list ENTRY,ENTRY,...]...
-                       [--entry NAME]... [--menu NAME]...
+                       [--entry NAME]... [--menu PATH]...
 
 --frame: an element named NAME (a frame's caption) is there.
 --list:  a list whose entries are named exactly these, in this order.
 --entry: a list with an entry named NAME among others (the drive list, whose
          entries are the machine's).
---menu:  a menu or menu item named NAME is there.
+--menu:  a menu item at PATH: the captions of the menu items from the menu
+         bar down, joined by "/" ("Ajuda?/Sobre??").
 
 Prints the tree it read when a check fails. Run with Debian's python3, which
 has pyatspi.
@@ -38,6 +39,19 @@ def walk(accessible, depth=0):
             yield from walk(child, depth + 1)
 
 
+def menu_paths(accessible, above=()):
+    """The path of captions of each menu item under the element."""
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        if child is None:
+            continue
+        path = above
+        if child.getRoleName() == "menu item":
+            path = above + (child.name or "",)
+            yield "/".join(path)
+        yield from menu_paths(child, path)
+
+
 def entries(accessible):
     return [
         child.name or ""
@@ -49,7 +63,7 @@ def entries(accessible):
 def failures(application, arguments):
     nodes = list(walk(application))
     names = {name for _, _, name, _ in nodes}
-    menu_names = {name for _, role, name, _ in nodes if role in ("menu", "menu item", "menu bar")}
+    menus = set(menu_paths(application))
     lists = [entries(node) for _, role, _, node in nodes if role == "list"]
     found = []
     for frame in arguments.frame:
@@ -63,8 +77,8 @@ def failures(application, arguments):
         if not any(entry in list_entries for list_entries in lists):
             found.append(f"no list with an entry {entry!r}; lists: {lists}")
     for menu in arguments.menu:
-        if menu not in menu_names:
-            found.append(f"no menu or menu item named {menu!r}")
+        if menu not in menus:
+            found.append(f"no menu item at {menu!r}")
     return found, nodes
 
 

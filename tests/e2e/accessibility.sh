@@ -1,6 +1,6 @@
 # The main window read through the accessibility bus, as a screen reader reads
 # it: the frames by their captions, the lists by their entries (the pattern
-# box's too).
+# box's too), the menus by their captions.
 APP=$1
 PROBE=$2
 source "$(dirname "$0")/e2e.sh"
@@ -26,6 +26,15 @@ for part in "${parts[@]}"; do folders="$folders,$part"; done
 checks=()
 if landed frame-names; then
     checks+=(--frame "Menu:" --frame "Visualização:" --frame "Nome do Arquivo")
+fi
+# The menus, each item by its path from the menu bar.
+if landed menus; then
+    for item in "Arquivo/Sair" "Produtos Velmor/Trelvo" "Produtos Velmor/Dornet" \
+        "Produtos Velmor/Tarvola" "Produtos Velmor/Home Pages" \
+        "Contatos/E-Mail:/$TARVOLA_AUTHOR_MAIL" "Contatos/E-Mail:/$TARVOLA_SECOND_MAIL" \
+        "Contatos/Home/Ternax Home Page" "Ajuda?/Ajuda???" "Ajuda?/Sobre??"; do
+        checks+=(--menu "$item")
+    done
 fi
 # The pattern box's list.
 if landed filter; then checks+=(--list "*.bmp,*.ico,*.wmf,*.gif,*.jpeg,*.jpg"); fi

@@ -121,11 +121,11 @@ if landed scrolling; then
 fi
 
 if landed about; then
-    # "Sobre??", the second entry of "Ajuda?", the fourth menu: by keyboard,
-    # from the first menu's mnemonic.
-    xdotool windowactivate --sync "$MAIN" key alt+a
+    # "Sobre??", the second entry of "Ajuda?", the last menu: open the first
+    # menu with the mouse, go left to the last, down to the second entry.
+    xdotool mousemove 25 $((top / 2)) click 1
     sleep 0.3
-    xdotool key Right Right Right
+    xdotool key Left
     sleep 0.3
     xdotool key Down Return
     ABOUT=$(wait_window '^Tarvola by ') || fail "Sobre?? showed no about window"
