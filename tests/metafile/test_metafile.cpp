@@ -1307,6 +1307,22 @@ void TestMetafile::realWorld_data() {
                             none(QRect(71, 50, 29, 50), kInk)}
             << 8.0;
     }
+    {
+        // A placeable box larger than the window the file sets: GDI maps the
+        // window onto the whole picture, so shapes past it are cut at its
+        // edge even where they lie inside the box. That is drawn as before.
+        W w;
+        w.windowOrg(0, 0).windowExt(100, 100);
+        solid(w, red).rectangle(-40, -40, 140, 140);
+        w.brush(0, blue).select(2).ellipse(0, 0, 100, 100);
+        w.brush(0, green).select(3).rectangle(-45, 60, -5, 100);
+        const QByteArray file = w.placeable(-50, -50, 150, 150, 96, 8);
+        QTest::newRow("shapes-past-window")
+            << file << file << QSize(200, 200) << QRect(-50, -50, 200, 200)
+            << QList<Probe>{at(100, 100, kBlue), at(100, 3, kBlue), at(3, 3, kRed),
+                            none(QRect(0, 0, 200, 200), kGreen)}
+            << 4.0;
+    }
 }
 
 void TestMetafile::realWorld() {
