@@ -92,17 +92,21 @@ qint64 residentBytes() {
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
+// A folder that holds one photo, written as a JPEG or as a 24-bit BMP.
 class PhotoFolder {
 public:
-    PhotoFolder() {
-        if (!photo().save(path(), "JPEG", 90))
+    explicit PhotoFolder(const char* format = "JPEG")
+        : name_(qstrcmp(format, "BMP") == 0 ? QStringLiteral("photo.bmp")
+                                            : QStringLiteral("photo.jpg")) {
+        if (!photo().save(path(), format, 90))
             qFatal("cannot write the benchmark's photo");
     }
     QString folder() const { return folder_.path(); }
-    QString path() const { return folder_.filePath(QStringLiteral("photo.jpg")); }
+    QString path() const { return folder_.filePath(name_); }
 
 private:
     QTemporaryDir folder_;
+    QString name_;
 };
 
 // The main window opened on the photo's folder, with the photo selected.
@@ -116,7 +120,8 @@ std::unique_ptr<browser::Form2> windowOn(const PhotoFolder& photos) {
     return window;
 }
 
-void openRatio(const PhotoFolder& photos) {
+// A pick's time over one decode of the same file by Qt's reader.
+double openRatioOf(const PhotoFolder& photos) {
     auto window = windowOn(photos);
     const auto [decode, open] = medianMilliseconds(
         [&] {
@@ -125,7 +130,17 @@ void openRatio(const PhotoFolder& photos) {
                 qFatal("cannot decode the benchmark's photo");
         },
         [&] { window->Filelistbox_Click(); });
-    std::printf("open_ratio: %.2f\n", open / decode);
+    return open / decode;
+}
+
+void openRatio(const PhotoFolder& photos) {
+    std::printf("open_ratio: %.2f\n", openRatioOf(photos));
+}
+
+// The same for a BMP, which has no scaled decode.
+void openRatioBmp(const PhotoFolder&) {
+    const PhotoFolder bitmaps("BMP");
+    std::printf("open_ratio_bmp: %.2f\n", openRatioOf(bitmaps));
 }
 
 void openMemory(const PhotoFolder& photos) {
@@ -204,6 +219,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("open_memory"), &openMemory},
         {QStringLiteral("open_ratio"), &openRatio},
         {QStringLiteral("listing_ratio"), &listingRatio},
+        {QStringLiteral("open_ratio_bmp"), &openRatioBmp},
     };
     const QString wanted = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool known =
