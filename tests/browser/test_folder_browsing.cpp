@@ -32,13 +32,6 @@ void picture(const QString& path, QSize size) {
     QVERIFY(image.save(path, "BMP"));
 }
 
-QStringList entries(const QAbstractItemView* view) {
-    QStringList names;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        names << view->model()->index(row, 0).data().toString();
-    return names;
-}
-
 // Everything in the window that a drive or folder change may touch or must keep.
 struct WindowState {
     QString folderPath;
@@ -101,7 +94,7 @@ class TestFolderBrowsing : public QObject {
     WindowState state() const {
         return {folders()->path(),
                 files()->path(),
-                entries(files()),
+                entryTexts(*files()),
                 files()->pattern(),
                 frame2()->caption(),
                 preview()->picture().cacheKey(),
@@ -264,7 +257,7 @@ private slots:
         openFolder("Novos");
         QCOMPARE(folders()->path(), at("c/Fotos/Novos"));
         QCOMPARE(files()->path(), folders()->path());
-        QCOMPARE(entries(files()), QStringList({"lixo.bmp", "mar.bmp", "sol.gif"}));
+        QCOMPARE(entryTexts(*files()), QStringList({"lixo.bmp", "mar.bmp", "sol.gif"}));
         QCOMPARE(frame2()->caption(), QString("Nome do Arquivo:"));
         QVERIFY(preview()->picture().isNull());
         QCOMPARE(fullSize()->picture().cacheKey(), fullSizeBefore);
@@ -282,10 +275,10 @@ private slots:
 
     void patternStaysAcrossAFolderChange() {
         files()->setPattern("*.gif");
-        QCOMPARE(entries(files()), QStringList({"gato.gif"}));
+        QCOMPARE(entryTexts(*files()), QStringList({"gato.gif"}));
         openFolder("Novos");
         QCOMPARE(files()->pattern(), QString("*.gif"));
-        QCOMPARE(entries(files()), QStringList({"sol.gif"}));
+        QCOMPARE(entryTexts(*files()), QStringList({"sol.gif"}));
     }
 
     void pickAfterAFolderChangeOpensFromTheNewFolder() {

@@ -4,7 +4,9 @@
 #include "platform/controls/filelistbox.h"
 #include "support/asnobody.h"
 #include "support/errornumber.h"
+#include "support/formprobe.h"
 #include "support/recordingdesktop.h"
+#include "support/workingfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,31 +24,13 @@ void touch(const QString& path) {
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
 }
 
-QStringList entries(const QAbstractItemView& view) {
-    QStringList names;
-    for (int row = 0; row < view.model()->rowCount(); ++row)
-        names << view.model()->index(row, 0).data().toString();
-    return names;
-}
-
 // The folder list's subfolder entries: those below the current folder's entry.
 QStringList subfolders(const platform::DirListBox& list) {
-    QStringList names = entries(list);
+    QStringList names = entryTexts(list);
     const int current =
         int(QDir::cleanPath(list.path()).count(u'/')) + (list.path() == QLatin1String("/") ? 0 : 1);
     return names.mid(current);
 }
-
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const QString& folder) : previous_(QDir::currentPath()) {
-        QDir::setCurrent(folder);
-    }
-    ~WorkingFolder() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
 
 } // namespace
 
@@ -182,8 +166,8 @@ private slots:
 
         platform::FileListBox files;
         files.setPath(folders.path());
-        QCOMPARE(entries(files), QStringList({name + ".jpg"}));
-        QVERIFY(QFile::exists(files.path() + "/" + entries(files).first()));
+        QCOMPARE(entryTexts(files), QStringList({name + ".jpg"}));
+        QVERIFY(QFile::exists(files.path() + "/" + entryTexts(files).first()));
     }
 
     void undecodableNameFailsCleanly() {
@@ -212,7 +196,7 @@ private slots:
         // A link that leads to itself is neither a folder nor a file.
         QCOMPARE(subfolders(folders), QStringList({"again"}));
         files.setPath(at("loops"));
-        QCOMPARE(entries(files), QStringList({"photo.jpg"}));
+        QCOMPARE(entryTexts(files), QStringList({"photo.jpg"}));
 
         // Each "again" is the same folder, until the system stops following links.
         int opened = 0;

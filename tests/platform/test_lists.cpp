@@ -5,7 +5,9 @@
 #include "platform/desktop/volumes.h"
 #include "platform/desktop/wildcard.h"
 #include "support/errornumber.h"
+#include "support/formprobe.h"
 #include "support/recordingdesktop.h"
+#include "support/workingfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,25 +24,6 @@ void touch(const QString& path) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
-
-QStringList entries(const QAbstractItemView& view) {
-    QStringList names;
-    for (int row = 0; row < view.model()->rowCount(); ++row)
-        names << view.model()->index(row, 0).data().toString();
-    return names;
-}
-
-// Runs the test body with the working folder set to folder.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const QString& folder) : previous_(QDir::currentPath()) {
-        QDir::setCurrent(folder);
-    }
-    ~WorkingFolder() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
 
 } // namespace
 
@@ -110,7 +93,7 @@ private slots:
         QCOMPARE(list.path(), folder_);
         QCOMPARE(list.pattern(), QString("*.*"));
         // Sorted without regard to case; hidden files and the pipe left out.
-        QCOMPARE(entries(list), QStringList({"a.jpg", "b.GIF", "C.bmp", "README", "z.jpeg"}));
+        QCOMPARE(entryTexts(list), QStringList({"a.jpg", "b.GIF", "C.bmp", "README", "z.jpeg"}));
         QCOMPARE(list.fileName(), QString());
     }
 
@@ -120,10 +103,10 @@ private slots:
         list.setPattern("*.gif");
         list.setPath(folder_);
         QCOMPARE(list.pattern(), QString("*.gif"));
-        QCOMPARE(entries(list), QStringList({"b.GIF"}));
+        QCOMPARE(entryTexts(list), QStringList({"b.GIF"}));
         list.setPattern("*.jpg;*.bmp");
         QCOMPARE(list.path(), folder_);
-        QCOMPARE(entries(list), QStringList({"a.jpg", "C.bmp"}));
+        QCOMPARE(entryTexts(list), QStringList({"a.jpg", "C.bmp"}));
         QCOMPARE(clicks.count(), 0);
     }
 
@@ -142,7 +125,7 @@ private slots:
         list.setPath(folder_);
         QCOMPARE(errorNumberOf([&] { list.setPath(target); }), number);
         QCOMPARE(list.path(), folder_);
-        QCOMPARE(entries(list).size(), 5);
+        QCOMPARE(entryTexts(list).size(), 5);
     }
 
     void forbiddenFolderFailsWith70() {
@@ -223,7 +206,7 @@ private slots:
         expected << QDir::cleanPath(folder_).split('/', Qt::SkipEmptyParts);
         expected << "a sub"
                  << "sub B";
-        QCOMPARE(entries(list), expected);
+        QCOMPARE(entryTexts(list), expected);
     }
 
     void dirListRaisesChangeInsideTheAssignment() {

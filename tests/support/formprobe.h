@@ -33,6 +33,14 @@ inline bool clickEntry(QAbstractItemView* list, const QString& name) {
     return true;
 }
 
+// The entries of a list, in their order.
+inline QStringList entryTexts(const QAbstractItemView& view) {
+    QStringList texts;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        texts << view.model()->index(row, 0).data().toString();
+    return texts;
+}
+
 // The entries of a drop-down's list, in their order.
 inline QStringList itemTexts(const QComboBox& box) {
     QStringList texts;
