@@ -67,7 +67,7 @@ qint64 claimedPixels(platform::PictureFormat format, QByteArrayView bytes) {
 
 // Qt's readers and libjpeg are not instrumented, so libFuzzer cannot see how
 // far an input got in them. What they say instead becomes coverage: each kind
-// of warning (numbers left out) and each outcome sets a counter of its own.
+// of warning (names and numbers left out) and each outcome sets a counter of its own.
 extern "C" {
 __attribute__((used, section("__libfuzzer_extra_counters"))) std::uint8_t decoderFeatures[4096];
 }
@@ -79,7 +79,8 @@ void countFeature(std::size_t hash) {
 }
 
 void countMessage(QtMsgType, const QMessageLogContext& context, const QString& message) {
-    QString kind = message;
+    // "libpng warning: kLLZ: CRC error" is one kind whatever the chunk's name.
+    QString kind = message.sliced(message.lastIndexOf(QLatin1String(": ")) + 1);
     kind.removeIf([](QChar c) { return c.isDigit(); });
     countFeature(qHash(kind, qHash(QByteArrayView(context.category ? context.category : ""))));
 }
