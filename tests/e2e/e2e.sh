@@ -7,6 +7,9 @@
 # is stopped when the script ends, however it ends; the work folder is removed
 # after a pass and kept (with a screenshot) after a failure.
 set -euo pipefail
+# The program runs in other folders.
+APP=$(realpath "$APP")
+PROBE=$(realpath "$PROBE")
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tarvola-e2e.XXXXXX")
 STARTED=() # pids of what this test started, stopped last first
