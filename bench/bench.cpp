@@ -4,6 +4,8 @@
 #include "browser/form2.h"
 #include "platform/controls/dirlistbox.h"
 #include "platform/controls/filelistbox.h"
+#include "platform/controls/imagecontrol.h"
+#include "platform/controls/scrollbar.h"
 #include "platform/desktop/fonts.h"
 
 #include <QApplication>
@@ -14,8 +16,10 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -206,6 +210,50 @@ void listingRatio(const PhotoFolder& photos) {
     std::printf("listing_ratio: %.2f\n", change / read);
 }
 
+// A picture of the given size with no two neighbouring pixels alike.
+QImage patterned(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    }
+    return image;
+}
+
+// The main window on the screen, showing picture at full size.
+std::unique_ptr<browser::Form2> windowShowing(const QImage& picture) {
+    auto window = std::make_unique<browser::Form2>();
+    window->findChild<platform::ImageControl*>(QStringLiteral("scrollpicture"))
+        ->setPicture(picture);
+    window->present();
+    while (!window->windowHandle() || !window->windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+// 1,000 scroll steps of a few pixels, the two bars in turn, each drawn before
+// the next. They stay within 500 by 500 pixels, where a one-megapixel picture
+// still fills the view.
+void scrollSteps(browser::Form2& window) {
+    const auto bars = std::array{window.findChild<platform::ScrollBar*>(QStringLiteral("HScroll")),
+                                 window.findChild<platform::ScrollBar*>(QStringLiteral("VScroll"))};
+    for (int step = 0; step < 1000; ++step) {
+        platform::ScrollBar* bar = bars[step % 2];
+        bar->setValue((bar->value() + 45) % 5000);
+        QCoreApplication::processEvents();
+    }
+}
+
+void scrollRatio(const PhotoFolder&) {
+    const auto large = windowShowing(patterned({10000, 10000}));
+    const auto small = windowShowing(patterned({1000, 1000}));
+    const auto [largeTime, smallTime] =
+        medianMilliseconds([&] { scrollSteps(*large); }, [&] { scrollSteps(*small); });
+    std::printf("scroll_ratio: %.2f\n", largeTime / smallTime);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -220,6 +268,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("open_ratio"), &openRatio},
         {QStringLiteral("listing_ratio"), &listingRatio},
         {QStringLiteral("open_ratio_bmp"), &openRatioBmp},
+        {QStringLiteral("scroll_ratio"), &scrollRatio},
     };
     const QString wanted = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool known =

@@ -15,6 +15,7 @@
 #include "platform/controls/imagecontrol.h"
 #include "platform/controls/patternbox.h"
 #include "platform/controls/picturebox.h"
+#include "platform/controls/scrollbar.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/folders.h"
 #include "platform/desktop/taskbar.h"
@@ -24,7 +25,6 @@
 #include "platform/window/twips.h"
 
 #include <QMenuBar>
-#include <QScrollBar>
 
 namespace browser {
 
@@ -90,8 +90,8 @@ Form2::Form2(QWidget* parent) : QMainWindow(parent) {
     Frame2 = controls.get<platform::Frame>("Frame2");
     Picture1 = controls.get<platform::PictureBox>("Picture1");
     scrollpicture = controls.get<platform::ImageControl>("scrollpicture");
-    HScroll = controls.get<QScrollBar>("HScroll");
-    VScroll = controls.get<QScrollBar>("VScroll");
+    HScroll = controls.get<platform::ScrollBar>("HScroll");
+    VScroll = controls.get<platform::ScrollBar>("VScroll");
     Frame3 = controls.get<platform::Frame>("Frame3");
     Image1 = controls.get<platform::ImageControl>("Image1");
     Frame1 = controls.get<platform::Frame>("Frame1");
@@ -120,6 +120,10 @@ Form2::Form2(QWidget* parent) : QMainWindow(parent) {
                              &Form2::mnuqomvelmor_Click);
     platform::connectHandler(menus.get("mnuqomternax"), &QAction::triggered, this,
                              &Form2::mnuqomternax_Click);
+    platform::connectHandler(HScroll, &platform::ScrollBar::Scroll, this, &Form2::HScroll_Scroll);
+    platform::connectHandler(HScroll, &platform::ScrollBar::Change, this, &Form2::HScroll_Change);
+    platform::connectHandler(VScroll, &platform::ScrollBar::Scroll, this, &Form2::VScroll_Scroll);
+    platform::connectHandler(VScroll, &platform::ScrollBar::Change, this, &Form2::VScroll_Change);
 
     // The window's Load event: once for each load, before it is first shown.
     platform::dispatch([this] { Form2_Load(); });
@@ -199,6 +203,23 @@ void Form2::mnuqomvelmor_Click() {
 
 void Form2::mnuqomternax_Click() {
     app::StartMailTo(QString::fromUtf8(app::SecondMail));
+}
+
+// The bars push the picture left and up by their values, in twips.
+void Form2::HScroll_Scroll() {
+    scrollpicture->setLeft(float(-HScroll->value()));
+}
+
+void Form2::HScroll_Change() {
+    scrollpicture->setLeft(float(-HScroll->value()));
+}
+
+void Form2::VScroll_Scroll() {
+    scrollpicture->setTop(float(-VScroll->value()));
+}
+
+void Form2::VScroll_Change() {
+    scrollpicture->setTop(float(-VScroll->value()));
 }
 
 } // namespace browser

@@ -4,8 +4,6 @@
 
 #include <QMainWindow>
 
-class QScrollBar;
-
 namespace platform {
 class DirListBox;
 class DriveListBox;
@@ -14,6 +12,7 @@ class Frame;
 class ImageControl;
 class PatternBox;
 class PictureBox;
+class ScrollBar;
 } // namespace platform
 
 namespace info {
@@ -44,13 +43,17 @@ public:
     void mnusobre_Click();
     void mnuqomvelmor_Click();
     void mnuqomternax_Click();
+    void HScroll_Scroll();
+    void HScroll_Change();
+    void VScroll_Scroll();
+    void VScroll_Change();
 
 private:
     platform::Frame* Frame2;
     platform::PictureBox* Picture1;
     platform::ImageControl* scrollpicture;
-    QScrollBar* HScroll;
-    QScrollBar* VScroll;
+    platform::ScrollBar* HScroll;
+    platform::ScrollBar* VScroll;
     platform::Frame* Frame3;
     platform::ImageControl* Image1;
     platform::Frame* Frame1;

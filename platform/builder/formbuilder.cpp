@@ -9,9 +9,8 @@
 #include "platform/controls/line.h"
 #include "platform/controls/patternbox.h"
 #include "platform/controls/picturebox.h"
+#include "platform/controls/scrollbar.h"
 #include "platform/controls/textbox.h"
-
-#include <QScrollBar>
 
 #include <algorithm>
 #include <vector>
@@ -36,12 +35,9 @@ QWidget* create(ControlKind kind) {
     case ControlKind::Image:
         return new ImageControl;
     case ControlKind::HorizontalScrollBar:
-    case ControlKind::VerticalScrollBar: {
-        auto* bar = new QScrollBar(kind == ControlKind::HorizontalScrollBar ? Qt::Horizontal
-                                                                            : Qt::Vertical);
-        bar->setFocusPolicy(Qt::StrongFocus);
-        return bar;
-    }
+    case ControlKind::VerticalScrollBar:
+        return new ScrollBar(kind == ControlKind::HorizontalScrollBar ? Qt::Horizontal
+                                                                      : Qt::Vertical);
     case ControlKind::DriveListBox:
         return new DriveListBox;
     case ControlKind::DirListBox:
