@@ -1,6 +1,5 @@
-#include "browser/form2.h"
+#include "app/programwindows.h"
 #include "platform/desktop/fonts.h"
-#include "platform/window/windowslot.h"
 
 #include <QApplication>
 
@@ -8,7 +7,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(TARVOLA_VERSION));
     platform::installFonts();
-    platform::WindowSlot<browser::Form2> mainWindow;
-    mainWindow.show();
+    app::ProgramWindows windows;
+    windows.start();
     return application.exec();
 }

@@ -2,11 +2,13 @@
 // prints each as "name: value". Every figure is a ratio of two measurements
 // taken in the same run, so that the machine's speed cancels out.
 #include "browser/form2.h"
+#include "info/form1.h"
 #include "platform/controls/dirlistbox.h"
 #include "platform/controls/filelistbox.h"
 #include "platform/controls/imagecontrol.h"
 #include "platform/controls/scrollbar.h"
 #include "platform/desktop/fonts.h"
+#include "platform/window/windowslot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -254,6 +256,51 @@ void scrollRatio(const PhotoFolder&) {
     std::printf("scroll_ratio: %.2f\n", largeTime / smallTime);
 }
 
+// Milliseconds from building a window to the end of its first paint.
+double millisecondsToFirstPaint(const std::function<QWidget*()>& build) {
+    struct PaintWatch : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<QWidget> window(build());
+    window->installEventFilter(&watch);
+    window->show();
+    // The whole paint pass, children included, ends before processEvents returns.
+    while (!watch.painted)
+        QCoreApplication::processEvents();
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    window.reset();
+    QCoreApplication::processEvents();
+    return elapsed;
+}
+
+void startupRatio(const PhotoFolder&) {
+    struct NoMainWindow : platform::WindowShow {
+        QWidget* showWindow() override { return nullptr; }
+    } mainWindow;
+    QSize size;
+    {
+        info::Form1 probe(mainWindow);
+        size = probe.size();
+    }
+    std::vector<double> startTimes, bareTimes;
+    for (int run = 0; run < kRuns; ++run) {
+        startTimes.push_back(millisecondsToFirstPaint([&] { return new info::Form1(mainWindow); }));
+        bareTimes.push_back(millisecondsToFirstPaint([&] {
+            auto* bare = new QWidget;
+            bare->setWindowFlag(Qt::FramelessWindowHint);
+            bare->resize(size);
+            return bare;
+        }));
+    }
+    std::printf("startup_ratio: %.2f\n", median(startTimes) / median(bareTimes));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -269,6 +316,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("listing_ratio"), &listingRatio},
         {QStringLiteral("open_ratio_bmp"), &openRatioBmp},
         {QStringLiteral("scroll_ratio"), &scrollRatio},
+        {QStringLiteral("startup_ratio"), &startupRatio},
     };
     const QString wanted = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool known =

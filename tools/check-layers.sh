@@ -23,6 +23,6 @@ for wing in "${!allowed[@]}"; do
     if grep -rnE '#include "(app|browser|info)/' "platform/$wing"; then status=1; fi
 done
 # The windows share app/'s product pieces, never the start-up.
-if grep -rnE '#include "app/main' browser info 2>/dev/null; then status=1; fi
+if grep -rnE '#include "app/(main|programwindows)' browser info 2>/dev/null; then status=1; fi
 [ $status -eq 0 ] && echo "layers: every include runs downwards"
 exit $status

@@ -21,14 +21,21 @@ void Label::setCaption(const QString& caption) {
 }
 
 void Label::setForeColor(const QColor& color) {
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, color);
-    setPalette(colours);
+    setColors(color, std::nullopt);
 }
 
 void Label::setBackColor(const QColor& color) {
+    setColors(std::nullopt, color);
+}
+
+void Label::setColors(std::optional<QColor> fore, std::optional<QColor> back) {
+    if (!fore && !back)
+        return;
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, color);
+    if (fore)
+        colours.setColor(QPalette::WindowText, *fore);
+    if (back)
+        colours.setColor(QPalette::Window, *back);
     setPalette(colours);
 }
 

@@ -16,6 +16,7 @@ PICTURES="$WORK/Fotos"
 mkdir "$PICTURES"
 "$PROBE" fixtures "$PICTURES" || fail "could not write the pictures"
 start_program "$PICTURES"
+pass_start_window
 wait_window '^Tarvola$' >/dev/null || fail "the main window did not appear"
 
 # The folder list: the root, each folder down to Fotos (which has no subfolders).

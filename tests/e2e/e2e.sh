@@ -124,6 +124,22 @@ start_program() {
     APP_PID=$!
 }
 
+# Where the start window's OK picture takes a click, from the window's corner.
+OK_PICTURE_X=382
+OK_PICTURE_Y=234
+
+# pass_start_window: the program opens on the start window once it is built;
+# a click on its OK picture leads on to the main window.
+pass_start_window() {
+    landed start-window || return 0
+    local start x y width height
+    start=$(wait_window '^Tarvola$') || fail "the start window did not appear"
+    sleep 0.3
+    read -r x y width height <<<"$(geometry "$start")"
+    xdotool mousemove $((x + OK_PICTURE_X)) $((y + OK_PICTURE_Y)) click 1
+    wait_no_window_id "$start" || fail "the start window stayed"
+}
+
 # wait_program_exit: waits up to five seconds for the program to end and sets
 # PROGRAM_STATUS to its exit status.
 wait_program_exit() {

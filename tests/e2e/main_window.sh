@@ -10,6 +10,7 @@ mkdir "$PICTURES"
 "$PROBE" fixtures "$PICTURES" || fail "could not write the pictures"
 
 start_program "$PICTURES"
+pass_start_window
 WINDOW=$(wait_window '^Tarvola$') || fail "the main window did not appear"
 sleep 0.5
 
