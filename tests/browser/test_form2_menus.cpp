@@ -7,6 +7,7 @@
 #include "platform/desktop/fonts.h"
 #include "support/formprobe.h"
 #include "support/recordingdesktop.h"
+#include "support/workingfolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,7 +62,7 @@ void compareTree(const QList<QAction*>& actions, const QList<Item>& expected) {
 }
 
 QList<info::Form3*> aboutWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed ones are gone
     QList<info::Form3*> found;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* about = qobject_cast<info::Form3*>(window))
@@ -76,7 +77,7 @@ class TestForm2Menus : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder_;
-    QString previousFolder_;
+    std::unique_ptr<WorkingFolder> workingFolder_;
     std::unique_ptr<RecordingDesktopScope> desktop_;
     std::unique_ptr<browser::Form2> form_;
 
@@ -89,10 +90,9 @@ private slots:
         QVERIFY(QDir(folder_.path()).mkpath("Fotos"));
         for (const char* name : {"a.bmp", "ajuda.hlp"})
             QFile(folder_.path() + "/Fotos/" + name).open(QIODevice::WriteOnly);
-        previousFolder_ = QDir::currentPath();
-        QDir::setCurrent(folder_.path() + "/Fotos");
+        workingFolder_ = std::make_unique<WorkingFolder>(folder_.path() + "/Fotos");
     }
-    void cleanupTestCase() { QDir::setCurrent(previousFolder_); }
+    void cleanupTestCase() { workingFolder_.reset(); }
 
     void init() {
         desktop_ = std::make_unique<RecordingDesktopScope>();
@@ -158,6 +158,18 @@ private slots:
             item("mnusair")->trigger();
         QCOMPARE(desktop().log, (QStringList{"beep", "end"}));
         QVERIFY(desktop().boxes.isEmpty());
+    }
+
+    // The shortcut belongs to the main window's menu bar.
+    void f4InTheAboutWindowDoesNothing() {
+        item("mnusobre")->trigger();
+        info::Form3* about = aboutWindows().value(0);
+        QVERIFY(about);
+        about->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        QTest::keyClick(about, Qt::Key_F4);
+        QVERIFY(desktop().log.isEmpty());
+        QVERIFY(about->isVisible());
     }
 
     // A file named like the help file changes nothing: it is never looked for.

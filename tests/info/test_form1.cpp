@@ -54,10 +54,6 @@ class TestForm1 : public QObject {
         return control<Control>(*form_, name);
     }
     RecordingDesktop& desktop() const { return **desktop_; }
-    bool unloaded() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return form_.isNull();
-    }
 
 private slots:
     void initTestCase() { platform::installFonts(); }
@@ -256,7 +252,7 @@ private slots:
             mainShownBeforeUnload = main && main->isVisible();
         });
         QTest::mouseClick(named("Image2"), Qt::LeftButton, {}, {14, 10});
-        QVERIFY(unloaded());
+        QVERIFY(unloaded(form_));
         QVERIFY(mainShownBeforeUnload);
         browser::Form2* main = windows_->mainWindow().window();
         QCOMPARE(visibleWindows(), QList<QWidget*>{main});
@@ -297,7 +293,7 @@ private slots:
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F4})
             QTest::keyClick(form_, key);
         QVERIFY(desktop().log.isEmpty());
-        QVERIFY(!unloaded());
+        QVERIFY(!unloaded(form_));
         QVERIFY(!mainWindowExists());
     }
 };

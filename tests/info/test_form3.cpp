@@ -24,11 +24,6 @@ class TestForm3 : public QObject {
     template <typename Control = QWidget> Control* named(const char* name) const {
         return control<Control>(*form_, name);
     }
-    // Whether the window is gone: closed and destroyed.
-    bool unloaded() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return form_.isNull();
-    }
 
 private slots:
     void initTestCase() { platform::installFonts(); }
@@ -133,13 +128,13 @@ private slots:
         QWidget* image = named("Image1");
         QCOMPARE(form_->childAt(image->geometry().topLeft() + at), image);
         QTest::mouseClick(image, Qt::LeftButton, {}, at);
-        QVERIFY(unloaded());
+        QVERIFY(unloaded(form_));
         QVERIFY((*desktop_)->log.isEmpty());
     }
 
     void closeButtonUnloadsTheWindowToo() {
         QVERIFY(form_->close());
-        QVERIFY(unloaded());
+        QVERIFY(unloaded(form_));
         QVERIFY(!slot_->window());
         QVERIFY((*desktop_)->log.isEmpty());
     }
@@ -149,7 +144,7 @@ private slots:
         QCOMPARE((*desktop_)->log, (QStringList{"command", "beep"}));
         QCOMPARE((*desktop_)->commands.value(0),
                  (RecordingDesktop::Command{QString("start mailto:") + app::AuthorMail, 2}));
-        QVERIFY(!unloaded());
+        QVERIFY(!unloaded(form_));
         QVERIFY(form_->isVisible());
     }
 
@@ -157,7 +152,7 @@ private slots:
         (*desktop_)->shellFails = true;
         QTest::mouseClick(named("Label1"), Qt::LeftButton, {}, {10, 8});
         QVERIFY((*desktop_)->log.isEmpty());
-        QVERIFY(!unloaded());
+        QVERIFY(!unloaded(form_));
     }
 
     void otherClicksDoNothing_data() {
@@ -173,7 +168,7 @@ private slots:
         QTest::mouseDClick(clicked, Qt::LeftButton, {}, {5, 5});
         QTest::keyClick(form_, Qt::Key_Return);
         QVERIFY((*desktop_)->log.isEmpty());
-        QVERIFY(!unloaded());
+        QVERIFY(!unloaded(form_));
     }
 };
 

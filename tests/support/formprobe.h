@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -65,4 +67,10 @@ inline bool pickFromList(QComboBox* box, const QString& name) {
     QTest::mouseMove(list->viewport(), where);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
     return QTest::qWaitFor([&] { return !list->isVisible(); });
+}
+
+// Whether a closed window is gone, destroyed as an unloaded window is.
+template <typename Window> bool unloaded(const QPointer<Window>& window) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.isNull();
 }
