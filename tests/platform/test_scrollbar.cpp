@@ -1,6 +1,8 @@
 #include "platform/controls/scrollbar.h"
 #include "support/scrollbarprobe.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,6 +47,18 @@ private slots:
         QCOMPARE(bar.pageStep(), 1);
         QCOMPARE(bar.value(), 0);
         QCOMPARE(bar.focusPolicy(), Qt::StrongFocus);
+    }
+
+    void screenReaderReadsTheBarAndItsValue() {
+        platform::ScrollBar bar(Qt::Horizontal);
+        bar.setValue(300);
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(&bar);
+        QVERIFY(readable);
+        QCOMPARE(readable->role(), QAccessible::ScrollBar);
+        QAccessibleValueInterface* value = readable->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), 300);
+        QCOMPARE(value->maximumValue().toInt(), 32767);
     }
 
     // Each Scroll and Change sees the value it reports, already in place.
