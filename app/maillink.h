@@ -15,7 +15,7 @@ constexpr platform::ControlProperties mailLinkLabel(MailLinkSize size) {
             .backColor = 0x00000000,
             .cursor = &assets::handCursor,
             .foreColor = 0x00FF0000,
-            .font = platform::FontSpec{"MS Sans Serif", 8.25, true},
+            .font = platform::StoredFont{"MS Sans Serif", 8.25, true},
             .autoSize = size == MailLinkSize::FitsTheAddress};
 }
 

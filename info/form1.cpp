@@ -22,7 +22,7 @@ using platform::ControlKind;
 constexpr std::uint32_t kBlack = 0x00000000;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 constexpr std::uint32_t kRed = 0x000000FF;
-constexpr platform::FontSpec kTitleFont{"ShelleyAllegro BT", 36};
+constexpr platform::StoredFont kTitleFont{"ShelleyAllegro BT", 36};
 
 // Without a border the client area is the whole window.
 const platform::WindowSettings kSettings{

@@ -145,10 +145,10 @@ QWidget* childArea(QWidget* container) {
     return container;
 }
 
-QFont fontFrom(const FontSpec& spec) {
-    QFont font(QString::fromUtf8(spec.face));
-    font.setPointSizeF(spec.points);
-    font.setUnderline(spec.underline);
+QFont fontFrom(const StoredFont& stored) {
+    QFont font(QString::fromUtf8(stored.face));
+    font.setPointSizeF(stored.points);
+    font.setUnderline(stored.underline);
     return font;
 }
 

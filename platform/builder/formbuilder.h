@@ -31,7 +31,7 @@ enum class ControlKind {
 inline constexpr int kNoTabIndex = -1;
 
 // A font that a control stores; without one it takes the window's.
-struct FontSpec {
+struct StoredFont {
     const char* face;
     double points;
     bool underline = false;
@@ -55,7 +55,7 @@ struct ControlProperties {
     QCursor (*cursor)() = nullptr;
     // A label's text colour, or a line's colour.
     std::optional<std::uint32_t> foreColor;
-    std::optional<FontSpec> font;
+    std::optional<StoredFont> font;
     // A label that takes its caption's extent.
     bool autoSize = false;
     bool disabled = false;

@@ -30,7 +30,7 @@ using platform::ControlKind;
 // clang-format off
 const platform::LayoutRow kLayout[] = {
     {"Fixed",   ControlKind::Label,      nullptr, {150, 150, 1500, 255},  0, {.caption = "a & b", .backColor = 0x00FF0000, .foreColor = 0x000000FF}},
-    {"Grows",   ControlKind::Label,      nullptr, {150, 600, 150, 150},   1, {.caption = "Tarvola", .font = platform::FontSpec{"MS Sans Serif", 8.25, true}, .autoSize = true}},
+    {"Grows",   ControlKind::Label,      nullptr, {150, 600, 150, 150},   1, {.caption = "Tarvola", .font = platform::StoredFont{"MS Sans Serif", 8.25, true}, .autoSize = true}},
     {"Text1",   ControlKind::TextBox,    nullptr, {2400, 120, 1500, 1575}, 2, {.text = "one two three four five six seven\r\nsecond\r\n", .disabled = true}},
     {"Ok",      ControlKind::Image,      nullptr, {3000, 1800, 420, 315}, platform::kNoTabIndex, {.picture = &assets::okPicture}},
     {"Box",     ControlKind::PictureBox, nullptr, {150, 1800, 900, 900},  3},
