@@ -2,6 +2,7 @@
 #include "platform/controls/dirlistbox.h"
 #include "platform/controls/drivelistbox.h"
 #include "platform/controls/filelistbox.h"
+#include "platform/desktop/volumes.h"
 #include "support/asnobody.h"
 #include "support/errornumber.h"
 #include "support/formprobe.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +120,20 @@ private slots:
             QCOMPARE(folders.path(), at(expected));
             QCOMPARE(changes.count(), 1);
         }
+    }
+
+    void machineVolumesHoldTheRootAsAvailable() {
+        const QList<platform::Volume> volumes = platform::readVolumes();
+        QVERIFY(std::any_of(volumes.cbegin(), volumes.cend(), [](const platform::Volume& v) {
+            return v.mountPoint == "/" && v.available;
+        }));
+        for (const platform::Volume& volume : volumes)
+            QVERIFY2(!volume.available || QFileInfo(volume.mountPoint).isDir(),
+                     qPrintable(volume.mountPoint));
+        // The folder the program starts in lies on one of them.
+        const QString drive = platform::driveOf(QDir::currentPath(), volumes);
+        QVERIFY(std::any_of(volumes.cbegin(), volumes.cend(),
+                            [&](const platform::Volume& v) { return v.mountPoint == drive; }));
     }
 
     void entriesOfTheDriveListDecideWhatIsADrive() {
