@@ -24,24 +24,19 @@ folders="/"
 IFS=/ read -r -a parts <<<"${PICTURES#/}"
 for part in "${parts[@]}"; do folders="$folders,$part"; done
 
-checks=()
-if landed frame-names; then
-    checks+=(--frame "Menu:" --frame "Visualização:" --frame "Nome do Arquivo")
-fi
-# The menus, each item by its path from the menu bar.
-if landed menus; then
-    for item in "Arquivo/Sair" "Produtos Velmor/Trelvo" "Produtos Velmor/Dornet" \
-        "Produtos Velmor/Tarvola" "Produtos Velmor/Home Pages" \
-        "Contatos/E-Mail:/$TARVOLA_AUTHOR_MAIL" "Contatos/E-Mail:/$TARVOLA_SECOND_MAIL" \
-        "Contatos/Home/Ternax Home Page" "Ajuda?/Ajuda???" "Ajuda?/Sobre??"; do
-        checks+=(--menu "$item")
-    done
-fi
-# The pattern box's list.
-if landed filter; then checks+=(--list "*.bmp,*.ico,*.wmf,*.gif,*.jpeg,*.jpg"); fi
+# The frames by their captions; the menus, each item by its path from the menu
+# bar; the three lists and the pattern box's list by their entries.
+checks=(--frame "Menu:" --frame "Visualização:" --frame "Nome do Arquivo")
+for item in "Arquivo/Sair" "Produtos Velmor/Trelvo" "Produtos Velmor/Dornet" \
+    "Produtos Velmor/Tarvola" "Produtos Velmor/Home Pages" \
+    "Contatos/E-Mail:/$TARVOLA_AUTHOR_MAIL" "Contatos/E-Mail:/$TARVOLA_SECOND_MAIL" \
+    "Contatos/Home/Ternax Home Page" "Ajuda?/Ajuda???" "Ajuda?/Sobre??"; do
+    checks+=(--menu "$item")
+done
 /usr/bin/python3 "$(dirname "$0")/accessibility.py" "$APP_PID" "${checks[@]}" \
     --list "a-red.bmp,b-garbage.jpg,c-blue.jpg" \
     --list "$folders" \
+    --list "*.bmp,*.ico,*.wmf,*.gif,*.jpeg,*.jpg" \
     --entry "/" ||
     fail "the accessibility bus does not show what a screen reader needs"
 echo "accessibility end-to-end: ok"

@@ -43,9 +43,6 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-# landed PART: the part is built (named in TARVOLA_E2E_LANDED), so it is checked.
-landed() { [[ " ${TARVOLA_E2E_LANDED:-} " == *" $1 "* ]]; }
-
 fail() {
     echo "FAIL: $*" >&2
     if [ -n "${DISPLAY:-}" ] && import -window root "$WORK/failure.png" 2>/dev/null; then
@@ -84,7 +81,17 @@ start_desktop() {
     DBUS_SESSION_BUS_ADDRESS=$(first_line_of "$WORK/bus") || fail "no session bus"
     export DBUS_SESSION_BUS_ADDRESS
 
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    # Openbox's own settings, not the machine's. Its stock placement centres a
+    # window on an empty screen, which would hide a window that fails to
+    # centre itself: place windows top-left instead.
+    mkdir -p "$XDG_CONFIG_HOME/openbox"
+    cat >"$XDG_CONFIG_HOME/openbox/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <placement><policy>Smart</policy><center>no</center></placement>
+</openbox_config>
+EOF
+    openbox --sm-disable --config-file "$XDG_CONFIG_HOME/openbox/rc.xml" >"$WORK/openbox.log" 2>&1 &
     STARTED+=($!)
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
@@ -124,14 +131,14 @@ start_program() {
     APP_PID=$!
 }
 
-# Where the start window's OK picture takes a click, from the window's corner.
+# Where the start window's OK picture (Image2, 368,224, 28 by 21) takes a
+# click, from the window's corner.
 OK_PICTURE_X=382
 OK_PICTURE_Y=234
 
-# pass_start_window: the program opens on the start window once it is built;
-# a click on its OK picture leads on to the main window.
+# pass_start_window: the program opens on the start window; a click on its OK
+# picture leads on to the main window.
 pass_start_window() {
-    landed start-window || return 0
     local start x y width height
     start=$(wait_window '^Tarvola$') || fail "the start window did not appear"
     sleep 0.3

@@ -17,29 +17,30 @@ mkdir -p "$PICTURES"
 "$PROBE" broken-jpeg "$PICTURES/b-broken.jpg" || fail "could not write the broken file"
 echo "not a picture" >"$PICTURES/c-notes.txt"
 
-if landed folders; then start_program "$START"; else start_program "$PICTURES"; fi
+start_program "$START"
 mail_calls=0
 
-if landed start-window; then
-    START_WINDOW=$(wait_window '^Tarvola$') || fail "the start window did not appear"
-    sleep 0.3
-    [ "$(program_windows | wc -l)" -eq 1 ] || fail "more than the start window: $(program_windows)"
-    expect_state "$START_WINDOW" _NET_WM_STATE_SKIP_TASKBAR
-    expect_no_decorations "$START_WINDOW"
-    read -r x y width height <<<"$(geometry "$START_WINDOW")"
-    [ $((2 * x + width - 1280)) -le 1 ] && [ $((1280 - 2 * x - width)) -le 1 ] &&
-        [ $((2 * y + height - 1024)) -le 1 ] && [ $((1024 - 2 * y - height)) -le 1 ] ||
-        fail "the start window is not centred: $x $y $width $height"
-    # The mail link, Label5 at 40,192: the window stays.
-    mail_calls=$((mail_calls + 1))
-    xdotool mousemove $((x + 50)) $((y + 199)) click 1
-    expect_mail_call "$mail_calls" "the start window's mail link"
-    [ "$(program_windows)" = "$START_WINDOW" ] || fail "the mail link changed the windows"
-    # The OK picture, Image2 at 368,224 (28 by 21).
-    xdotool mousemove $((x + 382)) $((y + 234)) click 1
-    wait_no_window_id "$START_WINDOW" || fail "the start window stayed"
-fi
+# The start window, alone, centred, without decorations or task-bar button.
+START_WINDOW=$(wait_window '^Tarvola$') || fail "the start window did not appear"
+sleep 0.3
+[ "$(program_windows | wc -l)" -eq 1 ] || fail "more than the start window: $(program_windows)"
+expect_state "$START_WINDOW" _NET_WM_STATE_SKIP_TASKBAR
+expect_no_decorations "$START_WINDOW"
+read -r x y width height <<<"$(geometry "$START_WINDOW")"
+[ $((2 * x + width - 1280)) -le 1 ] && [ $((1280 - 2 * x - width)) -le 1 ] &&
+    [ $((2 * y + height - 1024)) -le 1 ] && [ $((1024 - 2 * y - height)) -le 1 ] ||
+    fail "the start window is not centred: $x $y $width $height"
 
+# The mail link, Label5 at 40,192: the window stays.
+mail_calls=$((mail_calls + 1))
+xdotool mousemove $((x + 50)) $((y + 199)) click 1
+expect_mail_call "$mail_calls" "the start window's mail link"
+[ "$(program_windows)" = "$START_WINDOW" ] || fail "the mail link changed the windows"
+# The OK picture.
+xdotool mousemove $((x + OK_PICTURE_X)) $((y + OK_PICTURE_Y)) click 1
+wait_no_window_id "$START_WINDOW" || fail "the start window stayed"
+
+# It gives the maximized main window, alone.
 MAIN=$(wait_window '^Tarvola$') || fail "the main window did not appear"
 sleep 0.5
 [ "$(program_windows)" = "$MAIN" ] || fail "more windows than the main one: $(program_windows)"
@@ -52,11 +53,10 @@ inside_top=$("$PROBE" first-row-below 770 0 0 0 0)
 [ "$inside_top" -ge 18 ] || fail "no black inside of the full-size view: $inside_top"
 top=$((inside_top - 18))
 
-if landed folders; then
-    # Into Fotos, the last entry of the folder list: select it, open it.
-    xdotool mousemove 60 $((top + 48)) click 1 key End Return
-    sleep 0.5
-fi
+# Into Fotos, the last entry of the folder list: select it, open it.
+xdotool mousemove 60 $((top + 48)) click 1 key End Return
+sleep 0.5
+
 # The file list: the first entry at 150. Below the selection's band, right of
 # the names, the list's white begins: the second entry.
 FILES_X=30
@@ -77,7 +77,7 @@ expect_pixel 170 $((top + 82)) "128 128 128" "full-size view: first row of the g
 # The broken file, one row down: one error box, closed with Enter; the views
 # keep the photograph.
 xdotool mousemove "$FILES_X" "$second_row" click 1
-BOX=$(wait_window '^Error Tarvola$') || fail "no error box for the broken file"
+wait_window '^Error Tarvola$' >/dev/null || fail "no error box for the broken file"
 [ "$(count_windows '^Error Tarvola$')" -eq 1 ] || fail "more than one error box"
 sleep 0.3
 xdotool key Return
@@ -86,69 +86,59 @@ kill -0 "$APP_PID" || fail "the program ended with the error box"
 wait_pixel 11 $((top + 395)) "255 255 255" "preview kept after the broken file"
 expect_pixel 162 $((top + 18)) "255 255 255" "full-size view kept after the broken file"
 
-if landed filter; then
-    # Picking "*.jpg", the last pattern, takes the text file off the list and
-    # leaves the views as they were.
-    third_row=$(("$("$PROBE" first-row-below 120 "$second_row" 255 255 255)" + 4))
-    third_row_pixels() {
-        local coordinates=()
-        for x in $(seq 12 2 70); do coordinates+=("$x" "$third_row"); done
-        "$PROBE" pixels "${coordinates[@]}" | sort -u
-    }
-    [ "$(third_row_pixels)" != "255 255 255" ] || fail "no third entry before the filter"
-    xdotool mousemove 137 $((top + 346)) click 1
-    sleep 0.3
-    xdotool key End Return
-    for _ in $(seq 20); do
-        [ "$(third_row_pixels)" = "255 255 255" ] && break
-        sleep 0.1
-    done
-    [ "$(third_row_pixels)" = "255 255 255" ] || fail "*.jpg left the text file in the list"
-    [ "$(count_windows '^Error Tarvola$')" -eq 0 ] || fail "an error box for the filter"
-    expect_pixel 11 $((top + 395)) "255 255 255" "preview kept after the filter"
-    expect_pixel 162 $((top + 18)) "255 255 255" "full-size view kept after the filter"
-fi
+# Picking "*.jpg", the last pattern, takes the text file off the list and
+# leaves the views as they were.
+third_row=$(("$("$PROBE" first-row-below 120 "$second_row" 255 255 255)" + 4))
+third_row_pixels() {
+    local coordinates=()
+    for x in $(seq 12 2 70); do coordinates+=("$x" "$third_row"); done
+    "$PROBE" pixels "${coordinates[@]}" | sort -u
+}
+[ "$(third_row_pixels)" != "255 255 255" ] || fail "no third entry before the filter"
+xdotool mousemove 137 $((top + 346)) click 1
+sleep 0.3
+xdotool key End Return
+for _ in $(seq 20); do
+    [ "$(third_row_pixels)" = "255 255 255" ] && break
+    sleep 0.1
+done
+[ "$(third_row_pixels)" = "255 255 255" ] || fail "*.jpg left the text file in the list"
+[ "$(count_windows '^Error Tarvola$')" -eq 0 ] || fail "an error box for the filter"
+expect_pixel 11 $((top + 395)) "255 255 255" "preview kept after the filter"
+expect_pixel 162 $((top + 18)) "255 255 255" "full-size view kept after the filter"
 
-if landed scrolling; then
-    # Fifteen clicks on an arrow are fifteen twips: one pixel at 96 dots an inch.
-    xdotool mousemove 770 $((top + 520)) click --repeat 15 --delay 40 1
-    wait_pixel 225 $((top + 18)) "0 0 0" "right arrow: the black block one pixel left"
-    expect_pixel 224 $((top + 18)) "255 255 255" "right arrow: the white block moved one pixel only"
-    expect_pixel 170 $((top + 82)) "128 128 128" "right arrow: nothing moved up"
-    xdotool mousemove 784 $((top + 505)) click --repeat 15 --delay 40 1
-    wait_pixel 170 $((top + 81)) "128 128 128" "down arrow: the grey block one pixel up"
-    expect_pixel 170 $((top + 80)) "255 255 255" "down arrow: the white block moved one pixel only"
-fi
+# Fifteen clicks on an arrow are fifteen twips: one pixel at 96 dots an inch.
+xdotool mousemove 770 $((top + 520)) click --repeat 15 --delay 40 1
+wait_pixel 225 $((top + 18)) "0 0 0" "right arrow: the black block one pixel left"
+expect_pixel 224 $((top + 18)) "255 255 255" "right arrow: the white block moved one pixel only"
+expect_pixel 170 $((top + 82)) "128 128 128" "right arrow: nothing moved up"
+xdotool mousemove 784 $((top + 505)) click --repeat 15 --delay 40 1
+wait_pixel 170 $((top + 81)) "128 128 128" "down arrow: the grey block one pixel up"
+expect_pixel 170 $((top + 80)) "255 255 255" "down arrow: the white block moved one pixel only"
 
-if landed about; then
-    # "Sobre??", the second entry of "Ajuda?", the last menu: open the first
-    # menu with the mouse, go left to the last, down to the second entry.
-    xdotool mousemove 25 $((top / 2)) click 1
-    sleep 0.3
-    xdotool key Left
-    sleep 0.3
-    xdotool key Down Return
-    ABOUT=$(wait_window '^Tarvola by ') || fail "Sobre?? showed no about window"
-    sleep 0.3
-    expect_state "$ABOUT" _NET_WM_STATE_SKIP_TASKBAR
-    kill -0 "$APP_PID" || fail "the program ended"
-    read -r ax ay <<<"$(client_origin "$ABOUT")"
-    # The mail link, Label1 at 160,136: one start of xdg-open with one argument.
-    mail_calls=$((mail_calls + 1))
-    xdotool mousemove $((ax + 175)) $((ay + 144)) click 1
-    expect_mail_call "$mail_calls" "the about window's mail link"
-    # The OK picture, Image1 at 280,128 (28 by 21): the about window goes.
-    xdotool mousemove $((ax + 294)) $((ay + 138)) click 1
-    wait_no_window_id "$ABOUT" || fail "the OK picture left the about window open"
-    [ "$(program_windows)" = "$MAIN" ] || fail "windows left besides the main one: $(program_windows)"
-fi
+# "Sobre??", the second entry of "Ajuda?", the last menu: open the first
+# menu with the mouse, go left to the last, down to the second entry.
+xdotool mousemove 25 $((top / 2)) click 1
+sleep 0.3
+xdotool key Left
+sleep 0.3
+xdotool key Down Return
+ABOUT=$(wait_window '^Tarvola by ') || fail "Sobre?? showed no about window"
+sleep 0.3
+expect_state "$ABOUT" _NET_WM_STATE_SKIP_TASKBAR
+kill -0 "$APP_PID" || fail "the program ended"
+read -r ax ay <<<"$(client_origin "$ABOUT")"
+# The mail link, Label1 at 160,136: one start of xdg-open with one argument.
+mail_calls=$((mail_calls + 1))
+xdotool mousemove $((ax + 175)) $((ay + 144)) click 1
+expect_mail_call "$mail_calls" "the about window's mail link"
+# The OK picture, Image1 at 280,128 (28 by 21): the about window goes.
+xdotool mousemove $((ax + 294)) $((ay + 138)) click 1
+wait_no_window_id "$ABOUT" || fail "the OK picture left the about window open"
+[ "$(program_windows)" = "$MAIN" ] || fail "windows left besides the main one: $(program_windows)"
 
-if landed menus; then
-    xdotool windowactivate --sync "$MAIN" key F4
-    wait_program_exit
-    [ "$PROGRAM_STATUS" -eq 0 ] || fail "F4 ended the program with status $PROGRAM_STATUS"
-    [ -z "$(xdotool search --onlyvisible --name 'Tarvola' 2>/dev/null)" ] || fail "a window is left"
-else
-    kill -0 "$APP_PID" || fail "the program ended"
-fi
-echo "road end-to-end: ok (landed: ${TARVOLA_E2E_LANDED:-none})"
+xdotool windowactivate --sync "$MAIN" key F4
+wait_program_exit
+[ "$PROGRAM_STATUS" -eq 0 ] || fail "F4 ended the program with status $PROGRAM_STATUS"
+[ -z "$(xdotool search --onlyvisible --name 'Tarvola' 2>/dev/null)" ] || fail "a window is left"
+echo "road end-to-end: ok"
