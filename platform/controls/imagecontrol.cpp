@@ -15,7 +15,7 @@ namespace {
 
 constexpr qint64 kBytesPerDrawnPixel = 4;
 
-QImage::Format drawableFormat(const Picture& picture) {
+QImage::Format drawableFormat(const QImage& picture) {
     return picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
@@ -35,14 +35,12 @@ void ImageControl::setCopyLimit(qint64 bytes) {
 }
 
 void ImageControl::setPicture(const Picture& picture) {
-    Picture kept;
+    QImage kept;
     if (!picture.isNull() && stretch_) {
         if (!size().isEmpty())
-            kept = drawable(copy(size(), [&] {
-                return picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            }));
+            kept = drawable(copy(size(), [&] { return picture.scaled(size()); }));
     } else if (!picture.isNull()) {
-        kept = drawable(picture);
+        kept = drawable(picture.image());
     }
     // Nothing changes until every copy is made.
     picture_ = kept;
@@ -52,18 +50,18 @@ void ImageControl::setPicture(const Picture& picture) {
 }
 
 // The format QPainter draws without converting at every paint.
-Picture ImageControl::drawable(const Picture& picture) const {
+QImage ImageControl::drawable(const QImage& picture) const {
     const QImage::Format format = drawableFormat(picture);
     if (picture.format() == format)
         return picture;
     return copy(picture.size(), [&] { return picture.convertToFormat(format); });
 }
 
-Picture ImageControl::copy(const QSize& size, const std::function<Picture()>& make) const {
+QImage ImageControl::copy(const QSize& size, const std::function<QImage()>& make) const {
     if (qint64(size.width()) * size.height() > copyLimit_ / kBytesPerDrawnPixel)
         throw Error(kOutOfMemory);
     // QImage answers an allocation it cannot make with a null image.
-    Picture made = make();
+    QImage made = make();
     if (made.isNull())
         throw Error(kOutOfMemory);
     return made;

@@ -10,8 +10,9 @@ namespace platform {
 
 // An image control. Not stretched, it takes its picture's natural size; while
 // it has none it keeps the size it was given. Stretched, it scales each picture
-// to its own fixed size and keeps only that scaled copy. Where it draws
-// nothing, its container shows through.
+// to its own fixed size and keeps only that scaled copy, decoded at that size
+// where the picture's format allows it. Where it draws nothing, its container
+// shows through.
 class ImageControl : public QWidget {
     Q_OBJECT
 public:
@@ -21,10 +22,10 @@ public:
     bool stretch() const { return stretch_; }
 
     // Throws Error 7, and keeps what it showed, when the copy it draws from
-    // cannot be made.
+    // cannot be made, or what decoding the picture throws.
     void setPicture(const Picture& picture);
     // What the control keeps: the picture itself, or its scaled copy.
-    Picture picture() const { return picture_; }
+    QImage picture() const { return picture_; }
 
     // Position in twips from the container's top-left corner.
     float left() const { return left_; }
@@ -48,11 +49,11 @@ protected:
 
 private:
     void place();
-    Picture drawable(const Picture& picture) const;
-    Picture copy(const QSize& size, const std::function<Picture()>& make) const;
+    QImage drawable(const QImage& picture) const;
+    QImage copy(const QSize& size, const std::function<QImage()>& make) const;
 
     bool stretch_ = false;
-    Picture picture_;
+    QImage picture_;
     float left_ = 0;
     float top_ = 0;
     qint64 copyLimit_ = kMaximumPictureBytes;

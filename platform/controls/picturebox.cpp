@@ -15,7 +15,7 @@ public:
     }
 
     QColor backColor;
-    Picture picture;
+    QImage picture;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -46,11 +46,11 @@ QColor PictureBox::backColor() const {
 }
 
 void PictureBox::setPicture(const Picture& picture) {
-    innerArea_->picture = picture;
+    innerArea_->picture = picture.image();
     innerArea_->update();
 }
 
-Picture PictureBox::picture() const {
+QImage PictureBox::picture() const {
     return innerArea_->picture;
 }
 

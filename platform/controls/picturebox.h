@@ -19,7 +19,7 @@ public:
     void setBackColor(const QColor& color);
     QColor backColor() const;
     void setPicture(const Picture& picture);
-    Picture picture() const;
+    QImage picture() const;
 
     // The parent of the box's child controls.
     QWidget* innerArea() const;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTransform>
+#include <QtMath>
 
 #include <cerrno>
 #include <cstdlib>
@@ -184,47 +185,95 @@ QImage upright(QImage image, QImageIOHandler::Transformations turn) {
     return image;
 }
 
-Picture decode(PictureFormat format, const QByteArray& bytes) {
+// A file's headers, read and checked: the size they claim must fit, and the
+// data they announce must all be there.
+PictureHeader checkedHeader(PictureFormat format, const QByteArray& bytes) {
     const std::optional<PictureHeader> header = readHeader(format, bytes);
     if (!header)
         throw Error(kInvalidPicture);
     checkDecodedSize(header->size);
     if (!header->complete)
         throw Error(kInvalidPicture);
+    return *header;
+}
 
+// The size libjpeg decodes a picture of size at when Qt's reader is asked for
+// scaledSize: the smallest of its scales M/8 that covers scaledSize both ways,
+// reckoned as the reader reckons it. The reader decodes into an image of that
+// size that it is handed, and then scales it to scaledSize.
+QSize jpegDecodedSize(const QSize& size, const QSize& scaledSize) {
+    const double factor = qMin(double(size.width()) / scaledSize.width(),
+                               double(size.height()) / scaledSize.height());
+    const int eighths = qBound(1, qCeil(8 / factor), 8);
+    const auto scale = [&](int length) { return int((qint64(length) * eighths + 7) / 8); };
+    return {scale(size.width()), scale(size.height())};
+}
+
+// Qt's reader on a file's bytes, with what it says before reading checked
+// against the file's own headers.
+class CheckedReader {
+public:
+    CheckedReader(PictureFormat format, const QByteArray& bytes, const PictureHeader& header) {
+        device_.setData(bytes);
+        device_.open(QIODevice::ReadOnly);
+        reader_.setDevice(&device_);
+        reader_.setFormat(readerFormat(format));
+        reader_.setDecideFormatFromContent(false);
+        // Turned here rather than by the reader, so that the turned copy is counted.
+        reader_.setAutoTransform(false);
+        if (header.imageIndex != 0 && !reader_.jumpToImage(header.imageIndex))
+            throw Error(kInvalidPicture);
+        // What the reader says before reading is checked, not trusted: a reader
+        // that could not read the header reports no size, and then any format,
+        // even one left uninitialised.
+        size_ = reader_.size();
+        if (format == PictureFormat::Bmp)
+            size_.setHeight(std::abs(size_.height())); // rows stored top first count negative
+        if (size_ != header.size)
+            throw Error(kInvalidPicture);
+        turn_ = reader_.transformation();
+        checkDecodedSize(size_, turn_ & QImageIOHandler::TransformationRotate90 ? 2 : 1);
+        format_ = pixelFormat(reader_.imageFormat());
+    }
+
+    // The picture at its natural size, upright.
+    QImage read() { return readAt(size_, size_); }
+
+    // The picture scaled to size as it stands upright, decoded at the reader's
+    // smallest scale that covers it (JPEG).
+    QImage readScaled(const QSize& size) {
+        const QSize stored =
+            turn_ & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
+        reader_.setScaledSize(stored);
+        return readAt(jpegDecodedSize(size_, stored), stored);
+    }
+
+private:
+    QImage readAt(const QSize& decoded, const QSize& result) {
+        QImage image = clearedImage(decoded, format_);
+        if (!reader_.read(&image) || image.isNull() || image.size() != result)
+            throw Error(kInvalidPicture);
+        return upright(std::move(image), turn_);
+    }
+
+    QBuffer device_;
+    QImageReader reader_;
+    QSize size_;
+    QImageIOHandler::Transformations turn_;
+    QImage::Format format_ = QImage::Format_Invalid;
+};
+
+QImage decode(PictureFormat format, const QByteArray& bytes, const PictureHeader& header) {
     if (format == PictureFormat::Bmp) {
         if (const std::optional<MaskedBmp> masked = maskedBmpLayout(bytes)) {
-            QImage image = clearedImage(header->size, masked->alpha ? QImage::Format_ARGB32
-                                                                    : QImage::Format_RGB32);
+            QImage image = clearedImage(header.size, masked->alpha ? QImage::Format_ARGB32
+                                                                   : QImage::Format_RGB32);
             if (!decodeMaskedPixels(bytes, *masked, image))
                 throw Error(kInvalidPicture);
             return image;
         }
     }
-
-    QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device, readerFormat(format));
-    reader.setDecideFormatFromContent(false);
-    // Turned here rather than by the reader, so that the turned copy is counted.
-    reader.setAutoTransform(false);
-    if (header->imageIndex != 0 && !reader.jumpToImage(header->imageIndex))
-        throw Error(kInvalidPicture);
-    // What the reader says before reading is checked, not trusted: a reader
-    // that could not read the header reports no size, and then any format,
-    // even one left uninitialised.
-    QSize size = reader.size();
-    if (format == PictureFormat::Bmp)
-        size.setHeight(std::abs(size.height())); // rows stored top first count negative
-    if (size != header->size)
-        throw Error(kInvalidPicture);
-    const QImageIOHandler::Transformations turn = reader.transformation();
-    checkDecodedSize(size, turn & QImageIOHandler::TransformationRotate90 ? 2 : 1);
-    QImage image = clearedImage(size, pixelFormat(reader.imageFormat()));
-    if (!reader.read(&image) || image.isNull() || image.size() != size)
-        throw Error(kInvalidPicture);
-    return upright(std::move(image), turn);
+    return CheckedReader(format, bytes, header).read();
 }
 
 // Qt's readers refuse more than 128 MB by default, a 54-megapixel photo among
@@ -238,13 +287,39 @@ void raiseReaderAllocationLimit() {
 
 Q_COREAPP_STARTUP_FUNCTION(raiseReaderAllocationLimit)
 
+struct Picture::Source {
+    QByteArray bytes;
+    PictureHeader header;
+};
+
+Picture::Picture(QImage image) : image_(std::move(image)) {}
+
+Picture::Picture(std::shared_ptr<const Source> source) : source_(std::move(source)) {}
+
+QImage Picture::image() const {
+    if (!source_)
+        return image_;
+    return CheckedReader(PictureFormat::Jpeg, source_->bytes, source_->header).read();
+}
+
+QImage Picture::scaled(const QSize& size) const {
+    if (!source_)
+        return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return CheckedReader(PictureFormat::Jpeg, source_->bytes, source_->header).readScaled(size);
+}
+
 Picture loadPicture(const QString& path) {
     if (path.isEmpty())
         return {};
     const PictureFile file = readFile(path);
     if (file.format == PictureFormat::Wmf)
         return metafile::play(file.bytes, screenDotsPerInch());
-    return decode(file.format, file.bytes);
+    const PictureHeader header = checkedHeader(file.format, file.bytes);
+    if (file.format != PictureFormat::Jpeg)
+        return decode(file.format, file.bytes, header);
+    // Checked now, as every file is; decoded where it is drawn.
+    [[maybe_unused]] const CheckedReader checked(file.format, file.bytes, header);
+    return Picture(std::make_shared<const Picture::Source>(Picture::Source{file.bytes, header}));
 }
 
 } // namespace platform

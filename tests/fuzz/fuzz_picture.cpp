@@ -131,9 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (claimedPixels(format, bytes) > kLargestDecodedPixels)
         return -1;
     try {
-        const QImage picture = platform::loadPicture(file.hold(data, size));
-        // A file that loads is a picture.
-        if (picture.isNull())
+        const platform::Picture loaded = platform::loadPicture(file.hold(data, size));
+        const QImage picture = loaded.image();
+        // A file that loads is a picture, in the preview's decode too.
+        if (picture.isNull() || loaded.scaled(QSize(137, 129)).isNull())
             std::abort();
         countOutcome(format, 0, picture);
     } catch (const platform::Error& error) {

@@ -29,10 +29,15 @@ struct Probe {
 };
 using Probes = QList<Probe>;
 
-// The error number loadPicture throws, or 0 when it loads.
-int errorNumberOf(const QString& path) {
+// The error number loading and decoding the picture throws, or 0 when it
+// loads: at its natural size, or scaled as a stretched preview decodes it.
+int errorNumberOf(const QString& path, QSize scaledTo = QSize()) {
     try {
-        platform::loadPicture(path);
+        const platform::Picture picture = platform::loadPicture(path);
+        if (scaledTo.isValid())
+            picture.scaled(scaledTo);
+        else
+            picture.image();
         return 0;
     } catch (const platform::Error& error) {
         return error.number();
@@ -107,7 +112,7 @@ private:
         QFETCH(int, tolerance);
         QImage image;
         try {
-            image = platform::loadPicture(write(name, bytes));
+            image = platform::loadPicture(write(name, bytes)).image();
         } catch (const platform::Error& error) {
             QFAIL(qPrintable(QStringLiteral("refused with %1").arg(error.number())));
         }
@@ -375,13 +380,16 @@ private slots:
             QVERIFY2(!QFile(path).open(QIODevice::ReadOnly), "the file is still readable");
         }
         QCOMPARE(errorNumberOf(path), number);
+        // The preview's decode refuses the same files alike.
+        QCOMPARE(errorNumberOf(path, QSize(137, 129)), number);
     }
 
     // Past the 128 MB Qt's readers allow by default: the limit is raised once,
     // as the application starts.
     void loadsPhotoPastTheReadersDefaultLimit() {
         const QSize size(6000, 6000);
-        const QImage image = platform::loadPicture(write("photo.jpg", jpeg(quadrants(size))));
+        const QImage image =
+            platform::loadPicture(write("photo.jpg", jpeg(quadrants(size)))).image();
         QCOMPARE(image.size(), size);
     }
 
@@ -414,7 +422,8 @@ private slots:
     // The RLE stream supplies the bottom row, part of the next and then ends:
     // every other pixel must come out cleared, not as whatever memory held.
     void damagedBmpLeavesMissingPixelsCleared() {
-        const QImage image = platform::loadPicture(write("early.bmp", bmpRle8EndingEarly()));
+        const QImage image =
+            platform::loadPicture(write("early.bmp", bmpRle8EndingEarly())).image();
         QCOMPARE(image.size(), QSize(16, 8));
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 16; ++x) {
