@@ -197,16 +197,36 @@ PictureHeader checkedHeader(PictureFormat format, const QByteArray& bytes) {
     return *header;
 }
 
+// The eighths of its size that a JPEG is decoded at for a preview of size
+// preview: halved while the decoded picture stays at least twice the preview
+// both ways. Only halves: measured on grainy photos, the decoder's other
+// scales, and scaling by less than two afterwards, leave a preview up to three
+// steps of 255 off the one scaled from the full decode; these keep it near one.
+int previewEighths(const QSize& size, const QSize& preview) {
+    const auto covers = [&](int eighths) {
+        return qint64(size.width()) * eighths / 8 >= 2 * qint64(preview.width()) &&
+               qint64(size.height()) * eighths / 8 >= 2 * qint64(preview.height());
+    };
+    int eighths = 8;
+    while (eighths > 1 && covers(eighths / 2))
+        eighths /= 2;
+    return eighths;
+}
+
 // The size libjpeg decodes a picture of size at when Qt's reader is asked for
 // scaledSize: the smallest of its scales M/8 that covers scaledSize both ways,
 // reckoned as the reader reckons it. The reader decodes into an image of that
-// size that it is handed, and then scales it to scaledSize.
+// size that it is handed, and then scales it to scaledSize if they differ.
 QSize jpegDecodedSize(const QSize& size, const QSize& scaledSize) {
     const double factor = qMin(double(size.width()) / scaledSize.width(),
                                double(size.height()) / scaledSize.height());
     const int eighths = qBound(1, qCeil(8 / factor), 8);
     const auto scale = [&](int length) { return int((qint64(length) * eighths + 7) / 8); };
     return {scale(size.width()), scale(size.height())};
+}
+
+QImage scaledSmoothly(const QImage& image, const QSize& size) {
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // Qt's reader on a file's bytes, with what it says before reading checked
@@ -239,13 +259,20 @@ public:
     // The picture at its natural size, upright.
     QImage read() { return readAt(size_, size_); }
 
-    // The picture scaled to size as it stands upright, decoded at the reader's
-    // smallest scale that covers it (JPEG).
+    // The picture scaled to size as it stands upright, decoded at a reduced
+    // scale where that keeps the preview as it would be (JPEG).
     QImage readScaled(const QSize& size) {
         const QSize stored =
             turn_ & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
-        reader_.setScaledSize(stored);
-        return readAt(jpegDecodedSize(size_, stored), stored);
+        const int eighths = previewEighths(size_, stored);
+        if (eighths == 8)
+            return scaledSmoothly(read(), size);
+        // Asked for the reduced size rounded down, the reader picks exactly
+        // that scale; libjpeg rounds up, and the reader scales the odd line away.
+        const QSize reduced(int(qint64(size_.width()) * eighths / 8),
+                            int(qint64(size_.height()) * eighths / 8));
+        reader_.setScaledSize(reduced);
+        return scaledSmoothly(readAt(jpegDecodedSize(size_, reduced), reduced), size);
     }
 
 private:
@@ -304,7 +331,7 @@ QImage Picture::image() const {
 
 QImage Picture::scaled(const QSize& size) const {
     if (!source_)
-        return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return scaledSmoothly(image_, size);
     return CheckedReader(PictureFormat::Jpeg, source_->bytes, source_->header).readScaled(size);
 }
 

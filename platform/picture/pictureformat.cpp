@@ -258,7 +258,7 @@ std::optional<PictureHeader> readJpegHeader(const Bytes& file) {
         return std::nullopt;
     // The picture ends with its end-of-image marker; a file cut short has none.
     const bool ended = file.has(offset, 0) &&
-                       file.view().sliced(offset).indexOf(QByteArrayView("\xFF\xD9", 2)) >= 0;
+                       file.view().sliced(offset).lastIndexOf(QByteArrayView("\xFF\xD9", 2)) >= 0;
     return PictureHeader{size, 0, ended};
 }
 

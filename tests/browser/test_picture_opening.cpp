@@ -10,6 +10,7 @@
 #include "support/recordingdesktop.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -55,6 +56,18 @@ QByteArray hugeBmpHeader() {
     bytes[26] = 1;
     bytes[28] = 24;
     return bytes;
+}
+
+// A JPEG whose headers pass every check, with a Huffman table that only the
+// decoder finds and refuses, between its scan and its end.
+QByteArray jpegTheDecoderRefuses() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    quadrants(60, 40).save(&buffer, "JPEG");
+    QByteArray table("\xff\xc4\x00\x13\x00", 5); // a DC table of 16 code lengths
+    table += QByteArray(16, '\xff');             // far more codes than a table holds
+    return bytes.chopped(2) + table + bytes.right(2);
 }
 
 } // namespace
@@ -105,6 +118,7 @@ private slots:
         cyan.fill(Qt::cyan);
         QVERIFY(cyan.convertToFormat(QImage::Format_Indexed8).save(folder_ + "/cyan.bmp", "BMP"));
         write(folder_ + "/garbage.jpg", QByteArray(4096, 'x'));
+        write(folder_ + "/refused.jpg", jpegTheDecoderRefuses());
         write(folder_ + "/huge.bmp", hugeBmpHeader());
         write(folder_ + "/deleted.bmp", QByteArray());
         QFile::copy(folder_ + "/quadrants.bmp", folder_ + "/locked.bmp");
@@ -180,6 +194,7 @@ private slots:
         QTest::newRow("deleted after listing") << "deleted.bmp";
         QTest::newRow("unreadable") << "locked.bmp";
         QTest::newRow("a metafile cut short") << "cut.wmf";
+        QTest::newRow("a JPEG only its decoder refuses") << "refused.jpg";
     }
     void badFileGivesOneBoxAndKeepsTheViews() {
         QFETCH(QString, name);

@@ -477,6 +477,17 @@ QByteArray jpegWithLongScanHeader() {
     return bytes;
 }
 
+QByteArray jpegWithBadTableAfterScan(const QByteArray& jpeg) {
+    if (!jpeg.endsWith(QByteArray("\xff\xd9", 2)))
+        throw std::runtime_error("fixture JPEG does not end with its end marker");
+    QByteArray table("\xff\xc4", 2);
+    putBe16(table, 2 + 1 + 16);
+    putU8(table, 0x00); // DC table 0
+    for (int length = 1; length <= 16; ++length)
+        putU8(table, 255); // far more codes than a table may hold
+    return jpeg.chopped(2) + table + jpeg.right(2);
+}
+
 QByteArray png(const QImage& image) {
     return encodedImage(image, "png");
 }

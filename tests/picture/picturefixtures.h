@@ -106,6 +106,10 @@ QByteArray jpegWithJunkBetweenSegments(const QByteArray& jpeg);
 // libjpeg refuses the header, and Qt's reader then reports no size.
 QByteArray jpegWithLongScanHeader();
 
+// A JPEG whose headers are sound up to its scan, with a Huffman table that
+// libjpeg refuses between the scan and the end: only decoding finds it.
+QByteArray jpegWithBadTableAfterScan(const QByteArray& jpeg);
+
 QByteArray png(const QImage& image);
 
 // Real files whose headers were changed to claim size.

@@ -348,6 +348,14 @@ private slots:
         QTest::newRow("jpeg scan header a byte long")
             << write("long scan.jpg", jpegWithLongScanHeader()) << false << int(kInvalidPicture);
 
+        // Found only by the decoder, which the preview and the full-size view run alike.
+        QTest::newRow("jpeg with a bad table after its scan")
+            << write("bad table.jpg", jpegWithBadTableAfterScan(jpeg(scanned))) << false
+            << int(kInvalidPicture);
+        QTest::newRow("jpeg progressive with a bad table after its scans")
+            << write("bad table progressive.jpg", jpegWithBadTableAfterScan(jpeg(scanned, true)))
+            << false << int(kInvalidPicture);
+
         // 12000x12000 fits alone; turned, the second copy does not.
         QTest::newRow("jpeg turned, both copies over the limit")
             << write("turned.jpg", withExifOrientation(jpegClaiming(QSize(12000, 12000)), 6))
