@@ -3,6 +3,7 @@
 #include "platform/controls/drivelistbox.h"
 #include "platform/controls/filelistbox.h"
 #include "platform/controls/imagecontrol.h"
+#include "platform/controls/patternbox.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/scrollbar.h"
 #include "platform/desktop/fonts.h"
@@ -245,6 +246,7 @@ private slots:
         QTest::newRow("a failed opening") << "a failed opening" << QPoint();
         QTest::newRow("a folder change") << "a folder change" << QPoint();
         QTest::newRow("a drive change") << "a drive change" << QPoint();
+        QTest::newRow("a pattern change") << "a pattern change" << QPoint();
     }
     void offsetOutlastsOtherActions() {
         QFETCH(QString, action);
@@ -262,6 +264,12 @@ private slots:
             auto* folders = control<platform::DirListBox>(*form_, "Dirlistbox");
             folders->setPath(folder_ + "/Sub");
             QCOMPARE(folders->path(), folder_ + "/Sub");
+        } else if (action == "a pattern change") {
+            auto* patterns = control<platform::PatternBox>(*form_, "Combo");
+            patterns->setFocus();
+            QTest::keyClick(patterns, Qt::Key_Down);
+            QCOMPARE(control<platform::FileListBox>(*form_, "Filelistbox")->pattern(),
+                     QString("*.bmp"));
         } else {
             auto* drives = control<platform::DriveListBox>(*form_, "Drivelistbox");
             drives->setFocus();
