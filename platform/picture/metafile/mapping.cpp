@@ -8,31 +8,30 @@
 
 namespace platform::metafile {
 
+std::optional<double> fixedUnitsPerInch(int mode) {
+    switch (mode) {
+    case kMmLoMetric:
+        return 254;
+    case kMmHiMetric:
+        return 2540;
+    case kMmLoEnglish:
+        return 100;
+    case kMmHiEnglish:
+        return 1000;
+    case kMmTwips:
+        return 1440;
+    default:
+        return std::nullopt;
+    }
+}
+
 DeviceTransform deviceTransform(const Mapping& m, const Placement& placement) {
     double sx = 1;
     double sy = 1;
-    auto fixed = [&](double unitsPerInch) {
-        sx = placement.inch / unitsPerInch;
+    if (const std::optional<double> unitsPerInch = fixedUnitsPerInch(m.mode)) {
+        sx = placement.inch / *unitsPerInch;
         sy = -sx; // the fixed modes count y upwards
-    };
-    switch (m.mode) {
-    case kMmLoMetric:
-        fixed(254);
-        break;
-    case kMmHiMetric:
-        fixed(2540);
-        break;
-    case kMmLoEnglish:
-        fixed(100);
-        break;
-    case kMmHiEnglish:
-        fixed(1000);
-        break;
-    case kMmTwips:
-        fixed(1440);
-        break;
-    case kMmIsotropic:
-    case kMmAnisotropic:
+    } else if (m.mode == kMmIsotropic || m.mode == kMmAnisotropic) {
         sx = m.viewportExt.x() / m.windowExt.x();
         sy = m.viewportExt.y() / m.windowExt.y();
         if (m.mode == kMmIsotropic) {
@@ -40,10 +39,8 @@ DeviceTransform deviceTransform(const Mapping& m, const Placement& placement) {
             sx = std::copysign(both, sx);
             sy = std::copysign(both, sy);
         }
-        break;
-    default: // text mode: one logical unit per placement unit
-        break;
     }
+    // Otherwise text mode: one logical unit per placement unit.
     const double fx = placement.pixels.width() / placement.bounds.width();
     const double fy = placement.pixels.height() / placement.bounds.height();
     DeviceTransform t;

@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QSize>
 
+#include <optional>
+
 namespace platform::metafile {
 
 // Where the picture's reference rectangle lands in the output image.
@@ -39,6 +41,10 @@ struct DeviceTransform {
         return QRectF(map(left, top), map(right, bottom)).normalized();
     }
 };
+
+// Logical units per inch of a fixed mapping mode, whose y axis counts
+// upwards; nothing for the modes that scale with the window and viewport.
+std::optional<double> fixedUnitsPerInch(int mode);
 
 // Throws Error 481 when the mapping collapses an axis or overflows.
 DeviceTransform deviceTransform(const Mapping& mapping, const Placement& placement);

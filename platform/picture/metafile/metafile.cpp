@@ -18,8 +18,6 @@ constexpr qsizetype kPlaceableSize = 22;
 constexpr qsizetype kHeaderSize = 18;
 constexpr int kMaxSide = 32767;
 constexpr qint64 kMaxImageBytes = qint64(1) << 30;
-// Standard metafiles carry no size; their window is taken in twips.
-constexpr double kStandardUnitsPerInch = 1440;
 
 struct Header {
     int objects = 0;

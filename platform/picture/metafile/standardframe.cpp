@@ -1,5 +1,6 @@
 #include "standardframe.h"
 
+#include "mapping.h"
 #include "platform/window/error.h"
 #include "playerlimits.h"
 #include "records.h"
@@ -105,25 +106,10 @@ public:
 
 private:
     void add(double x, double y) {
-        double scale = 1;
-        switch (mode_) {
-        case kMmLoMetric:
-            scale = 1440.0 / 254;
-            break;
-        case kMmHiMetric:
-            scale = 1440.0 / 2540;
-            break;
-        case kMmLoEnglish:
-            scale = 1440.0 / 100;
-            break;
-        case kMmHiEnglish:
-            scale = 1440.0 / 1000;
-            break;
-        default:
-            break;
-        }
-        const bool fixed = scale != 1 || mode_ == kMmTwips;
-        const QPointF at((x - origin_.x()) * scale, (y - origin_.y()) * (fixed ? -scale : 1));
+        const std::optional<double> unitsPerInch = fixedUnitsPerInch(mode_);
+        const double scale = unitsPerInch ? kStandardUnitsPerInch / *unitsPerInch : 1;
+        const QPointF at((x - origin_.x()) * scale,
+                         (y - origin_.y()) * (unitsPerInch ? -scale : 1));
         if (!bounds_) {
             bounds_ = QRectF(at, at);
             return;

@@ -6,6 +6,10 @@
 
 namespace platform::metafile {
 
+// Files without a placeable header carry no size; their units are taken as
+// twips.
+inline constexpr double kStandardUnitsPerInch = 1440;
+
 // The frame of a metafile without a placeable header, in its own units.
 struct StandardFrame {
     QRectF bounds;
