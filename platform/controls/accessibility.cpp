@@ -2,6 +2,7 @@
 
 #include "platform/controls/frame.h"
 #include "platform/controls/imagecontrol.h"
+#include "platform/controls/line.h"
 #include "platform/controls/picturebox.h"
 
 #include <QAccessibleWidget>
@@ -17,6 +18,7 @@ const struct {
     {&Frame::staticMetaObject, QAccessible::Grouping},
     {&PictureBox::staticMetaObject, QAccessible::Graphic},
     {&ImageControl::staticMetaObject, QAccessible::Graphic},
+    {&Line::staticMetaObject, QAccessible::Separator},
 };
 
 // Qt asks with the class name of the object and then of each of its bases.

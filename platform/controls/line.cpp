@@ -1,5 +1,7 @@
 #include "platform/controls/line.h"
 
+#include "platform/controls/accessibility.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 namespace platform {
 
 Line::Line(QWidget* parent) : QWidget(parent) {
+    installAccessibility();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 }

@@ -184,19 +184,20 @@ private slots:
         QCOMPARE(pixel(named("Dark"), {30, 30}), QColor(0, 0, 0));
     }
 
-    void linesCoverTheirPixelsAndTakeNoClicks_data() {
+    void linesCoverTheirPixelsTakeNoClicksAndReadAsSeparators_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("pixels");
         // 4500 twips is 300 pixels; 3 pixels wide lie one either side of it.
         QTest::newRow("upright, 3 wide") << "Upright" << QRect(299, -1, 3, 23);
         QTest::newRow("level, 2 wide") << "Level" << QRect(0, 280, 32, 2);
     }
-    void linesCoverTheirPixelsAndTakeNoClicks() {
+    void linesCoverTheirPixelsTakeNoClicksAndReadAsSeparators() {
         QFETCH(QString, name);
         QFETCH(QRect, pixels);
         auto* line = named<platform::Line>(name.toLatin1().constData());
         QCOMPARE(line->geometry(), pixels);
         QVERIFY(line->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::Separator);
         const QImage window = grabbed(window_.get());
         for (const QPoint at : {pixels.topLeft(), pixels.center(), pixels.bottomRight()})
             if (window.rect().contains(at))
