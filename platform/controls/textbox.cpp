@@ -10,6 +10,10 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WordWrap);
     setUndoRedoEnabled(false);
+    // The text runs up to the border, as in a classic edit box: the usual
+    // margin breaks lines that fit there, and without scroll bars the lines
+    // pushed below the box are lost to the reader.
+    document()->setDocumentMargin(0);
 }
 
 void TextBox::setText(const QString& text) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTextBlock>
 
 // The about window at 96 DPI, 15 twips to the pixel.
 class TestForm3 : public QObject {
@@ -101,6 +102,16 @@ private slots:
         QVERIFY(!text->isEnabled());
         // Seven lines and the empty one after the last break.
         QCOMPARE(text->document()->blockCount(), 8);
+    }
+
+    // No scroll bars, so a line the box breaks can push the address out of sight.
+    void aboutTextShowsWholeInTheBox() {
+        auto* text = named<platform::TextBox>("Text1");
+        const QTextBlock address = text->document()->findBlockByNumber(6);
+        QCOMPARE(address.text(), QString(app::AuthorMail));
+        for (QTextBlock line = text->document()->begin(); line.isValid(); line = line.next())
+            QVERIFY2(line.layout()->lineCount() == 1, qPrintable(line.text()));
+        QVERIFY(text->cursorRect(QTextCursor(address)).bottom() < text->viewport()->height());
     }
 
     void portraitInTheBoxCornerAndTheOnlyFocus() {
