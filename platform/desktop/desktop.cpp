@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop.h"
 
+#include "platform/desktop/taskbar.h"
 #include "platform/desktop/volumes.h"
 #include "platform/window/error.h"
 
@@ -46,6 +47,7 @@ void QtDesktop::messageBox(const QString& text, int icon, const QString& title) 
     QMessageBox box(messageBoxIcon(icon), title, text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
+    hideFromTaskbar(&box);
     box.exec();
 }
 

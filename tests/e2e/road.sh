@@ -77,8 +77,9 @@ expect_pixel 170 $((top + 82)) "128 128 128" "full-size view: first row of the g
 # The broken file, one row down: one error box, closed with Enter; the views
 # keep the photograph.
 xdotool mousemove "$FILES_X" "$second_row" click 1
-wait_window '^Error Tarvola$' >/dev/null || fail "no error box for the broken file"
+ERROR_BOX=$(wait_window '^Error Tarvola$') || fail "no error box for the broken file"
 [ "$(count_windows '^Error Tarvola$')" -eq 1 ] || fail "more than one error box"
+expect_state "$ERROR_BOX" _NET_WM_STATE_SKIP_TASKBAR
 sleep 0.3
 xdotool key Return
 wait_no_window '^Error Tarvola$' || fail "Enter did not close the error box"
