@@ -67,6 +67,9 @@ Form3::Form3(QWidget* parent) : QWidget(parent) {
 
 void Form3::present() {
     platform::hideFromTaskbar(this);
+    // Some window managers minimize it all the same; with no task-bar button
+    // this show is the way back.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
 }
 

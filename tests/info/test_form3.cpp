@@ -143,6 +143,16 @@ private slots:
         QVERIFY((*desktop_)->log.isEmpty());
     }
 
+    // Some window managers offer a minimize button all the same; without a
+    // task-bar button the menu's show is the way back.
+    void showingAMinimizedWindowBringsItBack() {
+        form_->showMinimized();
+        QTRY_VERIFY(form_->isMinimized());
+        QCOMPARE(slot_->show(), form_.data());
+        QVERIFY(!form_->isMinimized());
+        QVERIFY(form_->isVisible());
+    }
+
     void closeButtonUnloadsTheWindowToo() {
         QVERIFY(form_->close());
         QVERIFY(unloaded(form_));
