@@ -163,10 +163,10 @@ void applyProperties(QWidget* control, const ControlProperties& stored) {
             frame->setBackColor(colorFromBgr(*stored.backColor));
     }
     if (auto* label = qobject_cast<Label*>(control)) {
-        const auto colour = [](std::optional<std::uint32_t> bgr) {
-            return bgr ? std::optional<QColor>(colorFromBgr(*bgr)) : std::nullopt;
-        };
-        label->setColors(colour(stored.foreColor), colour(stored.backColor));
+        if (stored.foreColor)
+            label->setForeColor(colorFromBgr(*stored.foreColor));
+        if (stored.backColor)
+            label->setBackColor(colorFromBgr(*stored.backColor));
         label->setCaption(QString::fromUtf8(stored.caption ? stored.caption : ""));
         label->setAutoSize(stored.autoSize);
     }

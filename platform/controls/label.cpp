@@ -21,21 +21,14 @@ void Label::setCaption(const QString& caption) {
 }
 
 void Label::setForeColor(const QColor& color) {
-    setColors(color, std::nullopt);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, color);
+    setPalette(colours);
 }
 
 void Label::setBackColor(const QColor& color) {
-    setColors(std::nullopt, color);
-}
-
-void Label::setColors(std::optional<QColor> fore, std::optional<QColor> back) {
-    if (!fore && !back)
-        return;
     QPalette colours = palette();
-    if (fore)
-        colours.setColor(QPalette::WindowText, *fore);
-    if (back)
-        colours.setColor(QPalette::Window, *back);
+    colours.setColor(QPalette::Window, color);
     setPalette(colours);
 }
 

@@ -2,8 +2,6 @@
 
 #include <QLabel>
 
-#include <optional>
-
 namespace platform {
 
 // A label: its caption as plain text from the top-left corner, on its own back
@@ -19,8 +17,6 @@ public:
     void setCaption(const QString& caption);
     void setForeColor(const QColor& color);
     void setBackColor(const QColor& color);
-    // Both at once, as a layout stores them.
-    void setColors(std::optional<QColor> fore, std::optional<QColor> back);
     void setAutoSize(bool autoSize);
     bool autoSize() const { return autoSize_; }
 
