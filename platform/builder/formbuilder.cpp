@@ -23,35 +23,36 @@ QColor colorFromBgr(std::uint32_t bgr) {
 
 namespace {
 
-QWidget* create(ControlKind kind) {
+// Each control is made on its container, which owns it.
+QWidget* create(ControlKind kind, QWidget* parent) {
     switch (kind) {
     case ControlKind::Frame:
-        return new Frame;
+        return new Frame(parent);
     case ControlKind::PictureBox: {
-        auto* box = new PictureBox;
+        auto* box = new PictureBox(parent);
         box->setFocusPolicy(Qt::StrongFocus);
         return box;
     }
     case ControlKind::Image:
-        return new ImageControl;
+        return new ImageControl(parent);
     case ControlKind::HorizontalScrollBar:
     case ControlKind::VerticalScrollBar:
-        return new ScrollBar(kind == ControlKind::HorizontalScrollBar ? Qt::Horizontal
-                                                                      : Qt::Vertical);
+        return new ScrollBar(
+            kind == ControlKind::HorizontalScrollBar ? Qt::Horizontal : Qt::Vertical, parent);
     case ControlKind::DriveListBox:
-        return new DriveListBox;
+        return new DriveListBox(parent);
     case ControlKind::DirListBox:
-        return new DirListBox;
+        return new DirListBox(parent);
     case ControlKind::FileListBox:
-        return new FileListBox;
+        return new FileListBox(parent);
     case ControlKind::ComboBox:
-        return new PatternBox;
+        return new PatternBox(parent);
     case ControlKind::Label:
-        return new Label;
+        return new Label(parent);
     case ControlKind::TextBox:
-        return new TextBox;
+        return new TextBox(parent);
     case ControlKind::Line:
-        return new Line;
+        return new Line(parent);
     }
     Q_UNREACHABLE();
 }
@@ -207,9 +208,8 @@ Controls buildControls(QWidget* clientArea, std::span<const LayoutRow> layout) {
         if (!container)
             qFatal("layout lists %s before its container", row.name);
         refuseUntakenProperties(row);
-        QWidget* control = create(row.kind);
+        QWidget* control = create(row.kind, childArea(container));
         control->setObjectName(QString::fromLatin1(row.name));
-        control->setParent(childArea(container));
         place(control, row.rect);
         applyProperties(control, row.properties);
         controls.byName_.insert(control->objectName(), control);
