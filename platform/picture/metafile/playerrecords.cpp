@@ -12,6 +12,19 @@
 
 namespace platform::metafile {
 
+namespace {
+
+// A palette entry: red, green, blue and a flags byte that drawing ignores.
+QRgb readPaletteEntry(ByteReader& p) {
+    const quint8 red = p.u8();
+    const quint8 green = p.u8();
+    const quint8 blue = p.u8();
+    p.u8();
+    return qRgb(red, green, blue);
+}
+
+} // namespace
+
 Player::Handler Player::handlerFor(quint16 function) {
     // Sorted by function number. Records missing here are skipped.
     static constexpr auto kHandlers = std::to_array<RecordHandler>({
@@ -282,13 +295,8 @@ void Player::onCreatePalette(RawRecord& r) {
     if (qint64(n) * 4 > p.remaining())
         throw Error(kInvalidPicture);
     auto palette = std::make_shared<PaletteObject>();
-    for (int i = 0; i < n; ++i) {
-        const quint8 red = p.u8();
-        const quint8 green = p.u8();
-        const quint8 blue = p.u8();
-        p.u8();
-        palette->entries.push_back(qRgb(red, green, blue));
-    }
+    for (int i = 0; i < n; ++i)
+        palette->entries.push_back(readPaletteEntry(p));
     addObject(std::move(palette));
 }
 
@@ -352,13 +360,10 @@ void Player::onSetPaletteEntries(RawRecord& r) {
     if (qint64(n) * 4 > p.remaining())
         throw Error(kInvalidPicture);
     for (int i = 0; i < n; ++i) {
-        const quint8 red = p.u8();
-        const quint8 green = p.u8();
-        const quint8 blue = p.u8();
-        p.u8();
+        const QRgb entry = readPaletteEntry(p);
         const auto at = std::size_t(start + i);
         if (dc_.palette && at < dc_.palette->entries.size())
-            dc_.palette->entries[at] = qRgb(red, green, blue);
+            dc_.palette->entries[at] = entry;
     }
 }
 
