@@ -114,7 +114,7 @@ void Player::onBitBlt(RawRecord& r) {
     const quint16 function = r.function;
     ByteReader& p = r.parameters;
     const bool stretch = function == kStretchBlt || function == kDibStretchBlt;
-    const bool noSource = r.words == quint32(function >> 8) + 3;
+    const bool noSource = blitWithoutSource(r);
     const quint32 rop = p.u32();
     int srcH = 0;
     int srcW = 0;

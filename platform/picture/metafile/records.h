@@ -178,6 +178,12 @@ struct RawRecord {
     ByteReader parameters;
 };
 
+// A bit-block transfer that carries no bitmap: the record is only as long as
+// its frame and its parameters, whose count is the function's high byte.
+inline bool blitWithoutSource(const RawRecord& record) {
+    return record.words == quint32(record.function >> 8) + 3;
+}
+
 // Reads the next record off r. A size smaller than the record's own frame, or
 // reaching past the end, is a bad file.
 inline RawRecord readRecord(ByteReader& r) {

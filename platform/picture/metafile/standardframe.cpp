@@ -84,7 +84,7 @@ public:
         case kDibStretchBlt: {
             const bool stretch =
                 record.function == kStretchBlt || record.function == kDibStretchBlt;
-            const bool noSource = record.words == quint32(record.function >> 8) + 3;
+            const bool noSource = blitWithoutSource(record);
             p.skip(4 + (stretch ? 4 : 0) + 4 + (noSource ? 2 : 0));
             destination(p);
             break;
