@@ -130,18 +130,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1; // kept out of the corpus
     if (claimedPixels(format, bytes) > kLargestDecodedPixels)
         return -1;
+    platform::Picture loaded;
+    QImage picture;
+    int number = 0;
     try {
-        const platform::Picture loaded = platform::loadPicture(file.hold(data, size));
-        const QImage picture = loaded.image();
-        // A file that loads is a picture, in the preview's decode too.
-        if (picture.isNull() || loaded.scaled(QSize(137, 129)).isNull())
+        loaded = platform::loadPicture(file.hold(data, size));
+        picture = loaded.image();
+        // A file that loads is a picture.
+        if (picture.isNull())
             std::abort();
-        countOutcome(format, 0, picture);
     } catch (const platform::Error& error) {
+        number = error.number();
         // Content can only be refused as no picture or as too large.
-        if (error.number() != platform::kInvalidPicture && error.number() != platform::kOutOfMemory)
+        if (number != platform::kInvalidPicture && number != platform::kOutOfMemory)
             std::abort();
-        countOutcome(format, error.number(), {});
     }
+    // The preview's decode, at a reduced scale, takes and refuses the same files.
+    if (!loaded.isNull()) {
+        int previewNumber = 0;
+        try {
+            if (loaded.scaled(QSize(137, 129)).isNull())
+                std::abort();
+        } catch (const platform::Error& error) {
+            previewNumber = error.number();
+        }
+        if (previewNumber != number)
+            std::abort();
+    }
+    countOutcome(format, number, picture);
     return 0;
 }
