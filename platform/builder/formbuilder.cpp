@@ -28,11 +28,8 @@ QWidget* create(ControlKind kind, QWidget* parent) {
     switch (kind) {
     case ControlKind::Frame:
         return new Frame(parent);
-    case ControlKind::PictureBox: {
-        auto* box = new PictureBox(parent);
-        box->setFocusPolicy(Qt::StrongFocus);
-        return box;
-    }
+    case ControlKind::PictureBox:
+        return new PictureBox(parent);
     case ControlKind::Image:
         return new ImageControl(parent);
     case ControlKind::HorizontalScrollBar:

@@ -29,6 +29,7 @@ protected:
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent), innerArea_(new InnerArea(this)) {
     installAccessibility();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
     innerArea_->setGeometry(contentsRect());
 }
 

@@ -11,6 +11,7 @@ namespace platform {
 // own picture at its natural size in the top-left corner over the back colour
 // (the button face unless set).
 // Child controls belong to the inner area, which clips them.
+// It takes the focus from a click and from Tab.
 class PictureBox : public QFrame {
     Q_OBJECT
 public:
