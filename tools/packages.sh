@@ -19,7 +19,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev dpkg-d
                 fonts-liberation2 fonts-urw-base35 fonts-dejavu-core)
 # The end-to-end tests: an X server, a window manager, a private session bus
 # with the accessibility bus, and the tools that drive and read the screen.
-TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils
+TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-utils imagemagick desktop-file-utils
                dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi)
 # The picture loader's fuzz target: clang, libFuzzer and the sanitizers'
 # runtimes, llvm-symbolizer for readable reports.
