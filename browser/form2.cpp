@@ -136,6 +136,9 @@ Form2::~Form2() {
 void Form2::present() {
     platform::hideFromTaskbar(this);
     showMaximized();
+    // Some window managers leave the focus where it was, here with the start
+    // window that is going away, and then the menu keys and F4 do nothing.
+    activateWindow();
 }
 
 void Form2::Filelistbox_Click() {

@@ -67,10 +67,11 @@ Form3::Form3(QWidget* parent) : QWidget(parent) {
 
 void Form3::present() {
     platform::hideFromTaskbar(this);
-    // Some window managers minimize it all the same; with no task-bar button
-    // this show is the way back.
+    // Some window managers minimize it all the same, and some leave a new
+    // tool window unfocused; with no task-bar button this show is the way to it.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
+    activateWindow();
 }
 
 void Form3::Image1_Click() {
