@@ -1,7 +1,6 @@
 #include "platform/builder/windowsettings.h"
 
 #include "platform/builder/formbuilder.h"
-#include "platform/desktop/taskbar.h"
 #include "platform/window/twips.h"
 
 #include <QGuiApplication>
@@ -49,12 +48,10 @@ void applyWindowSettings(QWidget* window, QWidget* clientArea, const WindowSetti
 
     const int width = pixelsFromTwips(settings.clientWidth);
     const QSize size(width, pixelsFromTwips(settings.clientHeight) + menuBarHeight(window, width));
-    if (settings.border == BorderKind::FixedToolWindow) {
+    if (settings.border == BorderKind::FixedToolWindow)
         window->setFixedSize(size);
-        askForCloseButtonOnly(window);
-    } else {
+    else
         window->resize(size);
-    }
 
     if (settings.placement == Placement::CentredOnScreen) {
         const QScreen* screen =

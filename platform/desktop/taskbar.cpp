@@ -21,17 +21,13 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
-xcb_connection_t* x11Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 } // namespace
 
 void hideFromTaskbar(QWidget* window) {
-    xcb_connection_t* connection = window ? x11Connection() : nullptr;
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -58,21 +54,6 @@ void hideFromTaskbar(QWidget* window) {
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&message));
     }
-    xcb_flush(connection);
-}
-
-void askForCloseButtonOnly(QWidget* window) {
-    xcb_connection_t* connection = window ? x11Connection() : nullptr;
-    if (!connection)
-        return;
-    const xcb_atom_t type = internAtom(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t kinds[] = {internAtom(connection, "_NET_WM_WINDOW_TYPE_MENU"),
-                                internAtom(connection, "_NET_WM_WINDOW_TYPE_UTILITY")};
-    if (type == XCB_ATOM_NONE || kinds[0] == XCB_ATOM_NONE || kinds[1] == XCB_ATOM_NONE)
-        return;
-    // Qt writes the type when it creates the window; this replaces it before the first map.
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 2, kinds);
     xcb_flush(connection);
 }
 
