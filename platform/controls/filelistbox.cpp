@@ -60,7 +60,14 @@ void FileListBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void FileListBox::keyPressEvent(QKeyEvent* event) {
     const QString before = fileName();
-    QListView::keyPressEvent(event);
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    // Qt puts the focus on an entry without selecting it; the first arrow
+    // selects that entry instead of stepping past it.
+    if (arrow && before.isEmpty() && currentIndex().isValid() &&
+        event->modifiers() == Qt::NoModifier)
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    else
+        QListView::keyPressEvent(event);
     if (fileName() != before)
         emit Click();
 }

@@ -46,6 +46,12 @@ sleep 0.5
 [ "$(program_windows)" = "$MAIN" ] || fail "more windows than the main one: $(program_windows)"
 expect_state "$MAIN" _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ
 expect_no_decorations "$MAIN"
+# It takes the keyboard at once, with no click first.
+for _ in $(seq 20); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN" ] && break
+    sleep 0.1
+done
+[ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN" ] || fail "the main window is not the active window"
 
 # The client area starts below the menu bar: find the top of Picture1's black
 # inside, 18 pixels below the client area's top, right of the title picture.

@@ -198,6 +198,32 @@ private slots:
         QCOMPARE(clicks.count(), 3);
     }
 
+    void firstKeyMoveSelectsTheEntryTheFocusIsOn_data() {
+        QTest::addColumn<int>("key");
+        QTest::addRow("down") << int(Qt::Key_Down);
+        QTest::addRow("up") << int(Qt::Key_Up);
+    }
+
+    // Qt puts the focus on the first entry without selecting it; the first
+    // arrow key selects that entry rather than stepping past it.
+    void firstKeyMoveSelectsTheEntryTheFocusIsOn() {
+        QFETCH(int, key);
+        platform::FileListBox list;
+        list.setPath(folder_);
+        list.resize(200, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setFocus(Qt::TabFocusReason);
+        QSignalSpy clicks(&list, &platform::FileListBox::Click);
+
+        QTest::keyClick(&list, Qt::Key(key));
+        QCOMPARE(list.fileName(), QString("a.jpg"));
+        QCOMPARE(clicks.count(), 1);
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(list.fileName(), QString("b.GIF"));
+        QCOMPARE(clicks.count(), 2);
+    }
+
     void dirListShowsAncestorsThenSubfolders() {
         const WorkingFolder here(folder_);
         platform::DirListBox list;
