@@ -218,6 +218,8 @@ int main(int argc, char* argv[]) {
         {"jpeg-baseline-exif.jpg", withExifOrientation(jpeg(photo), 6)},
         {"jpeg-progressive-exif.jpg", withExifOrientation(jpeg(photo, true), 3)},
         {"jpeg-grey.jpg", jpeg(photo.convertToFormat(QImage::Format_Grayscale8))},
+        // Large enough for a preview decoded at a reduced scale.
+        {"jpeg-preview-scale-exif.jpg", withExifOrientation(jpeg(quadrants(QSize(600, 560))), 6)},
         {"jpeg-segment-length-short.jpg", jpegWithSegmentLengthOff(jpeg(photo), -1)},
         {"jpeg-junk-between-segments.jpg", jpegWithJunkBetweenSegments(jpeg(photo, true))},
         {"wmf-placeable.wmf", placeableMetafile()},
